@@ -1,0 +1,40 @@
+// Number and text conversions, rounding, and the ordinary text operations. Texts are byte
+// strings in code page 437.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "machine/backend.h"
+
+namespace machine {
+
+// A blank (sign place) and the digits for n >= 0; "-" and the digits of −n otherwise.
+std::string numberText(int n);
+// The number at the start of a text: blanks (32, 9, 10) skipped before and inside it, an
+// optional sign, digits with at most one decimal point, an optional E or D exponent; 0 when
+// there is no number. A number beyond the range of a double fails with error 6.
+double textValue(std::string_view text);
+// The largest whole number not above v.
+double roundDown(double v);
+// The nearest integer, halves away from zero; outside −32768..32767 fails with error 6.
+std::int16_t roundToInteger(double v);
+
+// "hh:mm:ss" rounded to the nearest second (23:59:59.50 gives 00:00:00).
+std::string clockText(const LocalTime& t);
+// "mm-dd-yyyy".
+std::string dateText(const LocalTime& t);
+
+// Text operations. Positions count from 1.
+std::string leftText(std::string_view text, int n);   // first n characters
+std::string rightText(std::string_view text, int n);  // last n characters
+std::string midText(std::string_view text, int position, int n);
+int firstCode(std::string_view text);  // error 5 for the empty text
+std::string charText(int code);        // the one-character text of a code 0..255
+std::string blanks(int n);
+// Replaces the characters from `position` on by those of `with`, as many as fit before the
+// end; the length never changes. A position below 1 or beyond the length fails with error 5.
+void replaceAt(std::string& text, int position, std::string_view with);
+
+}  // namespace machine

@@ -1,0 +1,56 @@
+#include "machine/headless/virtual_clock.h"
+
+#include <chrono>
+
+#include "machine/screen.h"
+
+namespace machine::headless {
+
+VirtualClock::VirtualClock(LocalTime start) : start_(start) {}
+
+void VirtualClock::schedule(Time at, std::function<void()> action) {
+  events_.emplace(std::pair{at, sequence_++}, std::move(action));
+}
+
+void VirtualClock::runDueEvents(Time until) {
+  while (!events_.empty() && events_.begin()->first.first <= until) {
+    auto node = events_.extract(events_.begin());
+    if (node.key().first > now_) now_ = node.key().first;
+    node.mapped()();
+  }
+}
+
+void VirtualClock::waitUntil(Time until) {
+  if (onWait_) onWait_(until);
+  if (until < now_) until = now_;
+  if (display_ && screen_) display_->present(*screen_);
+  runDueEvents(until);
+  now_ = until;
+}
+
+LocalTime VirtualClock::localTime() const {
+  return addTime(start_, now_);
+}
+
+LocalTime addTime(const LocalTime& start, Time t) {
+  using namespace std::chrono;
+  const sys_days day = year_month_day{year{start.year}, month{static_cast<unsigned>(start.month)},
+                                      std::chrono::day{static_cast<unsigned>(start.day)}};
+  const nanoseconds startOfDay = hours{start.hour} + minutes{start.minute} + seconds{start.second} +
+                                 nanoseconds{start.nanosecond};
+  const sys_time<nanoseconds> moment = day + startOfDay + nanoseconds{toNanoseconds(t)};
+  const sys_days newDay = floor<days>(moment);
+  const year_month_day ymd{newDay};
+  const hh_mm_ss<nanoseconds> clock{moment - newDay};
+  LocalTime result;
+  result.year = static_cast<int>(ymd.year());
+  result.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  result.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  result.hour = static_cast<int>(clock.hours().count());
+  result.minute = static_cast<int>(clock.minutes().count());
+  result.second = static_cast<int>(clock.seconds().count());
+  result.nanosecond = clock.subseconds().count();
+  return result;
+}
+
+}  // namespace machine::headless

@@ -1,0 +1,50 @@
+// The headless clock: program time advances instantly and identically on every run.
+//
+// Events (keys of a script, shots, the closing of the window) are scheduled at program times
+// and happen, in the order scheduled, in the wait that reaches their time.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "machine/backend.h"
+
+namespace machine::headless {
+
+class VirtualClock : public Clock {
+ public:
+  // `start` is the local date and time at program time 0.
+  explicit VirtualClock(LocalTime start = {});
+
+  Time now() const override { return now_; }
+  void waitUntil(Time until) override;
+  LocalTime localTime() const override;
+
+  // Something that happens when program time reaches `at`.
+  void schedule(Time at, std::function<void()> action);
+  // The display that sees the picture at every waiting point where it changed.
+  void setDisplay(Display* display, const Screen* screen) {
+    display_ = display;
+    screen_ = screen;
+  }
+  // Called at the start of every wait with the time it waits for (tests count waits with it).
+  void onWait(std::function<void(Time)> observer) { onWait_ = std::move(observer); }
+  bool hasPendingEvents() const { return !events_.empty(); }
+  Time lastEventTime() const { return events_.empty() ? now_ : events_.rbegin()->first.first; }
+
+ private:
+  void runDueEvents(Time until);
+  LocalTime start_;
+  Time now_ = 0;
+  std::multimap<std::pair<Time, long>, std::function<void()>> events_;
+  long sequence_ = 0;
+  Display* display_ = nullptr;
+  const Screen* screen_ = nullptr;
+  std::function<void(Time)> onWait_;
+};
+
+// Local time `t` after `start`, through the calendar (days, months and years carry).
+LocalTime addTime(const LocalTime& start, Time t);
+
+}  // namespace machine::headless

@@ -1,0 +1,112 @@
+// The machine as the game sees it: every service under the name the game's rules give it.
+//
+// A Machine is made once per run over a back end's clock (the window's real clock or the
+// headless virtual one) and lives until the program ends. It owns the screen, the text grid,
+// the keyboard buffer, the tone queue with its music settings, the random generator and the
+// files. Failing operations throw machine::Failure after recording the error number.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "machine/backend.h"
+#include "machine/conversions.h"
+#include "machine/failure.h"
+#include "machine/files.h"
+#include "machine/keyboard.h"
+#include "machine/music.h"
+#include "machine/random.h"
+#include "machine/screen.h"
+#include "machine/text_grid.h"
+#include "machine/tone_queue.h"
+
+namespace machine {
+
+class Machine : public InputSink {
+ public:
+  Machine(Clock& clock, std::filesystem::path directory = ".");
+
+  // --- program services
+  void setErrorHandler(std::function<void()> handler) { errorHandler_ = std::move(handler); }
+  const std::function<void()>& errorHandler() const { return errorHandler_; }
+  int errorNumber() const { return errorNumber_; }
+  // Records the number of a failure that reached the program (the stage loop calls it).
+  void recordFailure(int number) { errorNumber_ = number; }
+  // Stops the sound, drops the queue, closes every file and ends the program with `status`.
+  [[noreturn]] void endProgram(int status = 0);
+
+  // --- screen
+  void setGraphicsMode();
+  void setPalette(int background, int palette) { screen.setPalette(background, palette); }
+  void setDisplayEnabled(bool on) { screen.setDisplayEnabled(on); }
+  void clearScreen() { text.clearScreen(); }
+  void locate(int row, int column) { text.locate(row, column); }
+  void locate(int row) { text.locateRow(row); }
+  void printText(std::string_view s) { text.printText(s); }
+  void printLine(std::string_view s) { text.printLine(s); }
+  void tabTo(int column) { text.tabTo(column); }
+  int cursorRow() const { return text.cursorRow(); }
+  int cursorColumn() const { return text.cursorColumn(); }
+  void drawLine(int x1, int y1, int x2, int y2, int colour) {
+    screen.drawLine(x1, y1, x2, y2, colour);
+  }
+  void drawLineTo(int x2, int y2, int colour) { screen.drawLineTo(x2, y2, colour); }
+  void drawBox(int x1, int y1, int x2, int y2, int colour) {
+    screen.drawBox(x1, y1, x2, y2, colour);
+  }
+  void fillBox(int x1, int y1, int x2, int y2, int colour) {
+    screen.fillBox(x1, y1, x2, y2, colour);
+  }
+  void drawEllipse(int cx, int cy, int radius, int colour, double aspect) {
+    screen.drawEllipse(cx, cy, radius, colour, aspect);
+  }
+  void putSprite(int x, int y, const Sprite& s, SpriteAction a) { screen.putSprite(x, y, s, a); }
+  int pixelColour(int x, int y) const { return screen.pixelColour(x, y); }
+
+  // --- clock and random
+  std::string clockText() const { return machine::clockText(clock_.localTime()); }
+  std::string dateText() const { return machine::dateText(clock_.localTime()); }
+  void seedRandom(int n) { random.seed(static_cast<std::int16_t>(n)); }
+  double randomUnit() { return random.unit(); }
+
+  // --- keyboard and sound
+  std::string readKey() { return keyboard.readKey(); }
+  // playTone(frequency, clock ticks): error 5 below 37 Hz; 0 ticks silences and empties.
+  void playTone(int frequency, double ticks);
+  void beep() { tones.play(800, 128); }
+  void playMusic(std::string_view musicText) { music.play(musicText); }
+
+  // --- files
+  void openForReading(const std::string& name) { files.openForReading(name); }
+  std::string readChars(int count) { return files.readChars(count); }
+  void openForWriting(const std::string& name) { files.openForWriting(name); }
+  void writeText(std::string_view s) { files.writeText(s); }
+  void writeLineEnd() { files.writeLineEnd(); }
+  void closeFiles() { files.closeFiles(); }
+
+  // --- waiting (all of it goes through the clock)
+  Time now() const { return clock_.now(); }
+  void waitUntil(Time until) { clock_.waitUntil(until); }
+  void waitFor(Time duration) { clock_.waitUntil(clock_.now() + duration); }
+  Clock& clock() { return clock_; }
+
+  // InputSink: keys from the back end.
+  void keyPressed(Key key) override { keyboard.press(key); }
+
+  Screen screen;
+  TextGrid text;
+  Keyboard keyboard;
+  ToneQueue tones;
+  MusicPlayer music;
+  Random random;
+  Files files;
+
+ private:
+  Clock& clock_;
+  std::function<void()> errorHandler_;
+  int errorNumber_ = 0;
+};
+
+}  // namespace machine

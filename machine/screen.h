@@ -1,0 +1,72 @@
+// The 320 × 200 four-colour graphics screen: an array of colour numbers 0..3, which is also
+// the game's only occupancy map.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "machine/sprite.h"
+
+namespace machine {
+
+struct Rgb {
+  std::uint8_t red, green, blue;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Palette 0 of the Color Graphics Adapter at low intensity, background black.
+inline constexpr std::array<Rgb, 4> cgaPalette0{
+    {{0, 0, 0}, {0, 170, 0}, {170, 0, 0}, {170, 85, 0}}};
+
+class Screen {
+ public:
+  static constexpr int width = 320;
+  static constexpr int height = 200;
+  using Pixels = std::array<std::uint8_t, width * height>;
+
+  Screen();
+
+  // Every pixel colour 0.
+  void clear();
+  // Colour of (x, y), or −1 for a point off the screen.
+  int pixelColour(int x, int y) const;
+  // Sets one pixel; points off the screen are ignored.
+  void setPixel(int x, int y, int colour);
+
+  // Straight line, both ends included; its end becomes the current point.
+  void drawLine(int x1, int y1, int x2, int y2, int colour);
+  // Straight line from the current point to (x2, y2).
+  void drawLineTo(int x2, int y2, int colour);
+  void drawBox(int x1, int y1, int x2, int y2, int colour);
+  void fillBox(int x1, int y1, int x2, int y2, int colour);
+  // Closed outline; `aspect` (vertical / horizontal radius) is used to the nearest 1/256.
+  void drawEllipse(int centreX, int centreY, int radius, int colour, double aspect);
+  // Combines the sprite with the screen at top-left (x, y). A sprite reaching beyond the
+  // right or bottom edge fails with error 5 and draws nothing.
+  void putSprite(int x, int y, const Sprite& sprite, SpriteAction action);
+  // Moves pixel rows [firstY, lastY] up by `by` rows and clears the `by` rows freed at the
+  // bottom of that band (the text grid's scrolling).
+  void scrollUp(int firstY, int lastY, int by);
+
+  // The display switch: while off, the back end shows black; drawing goes on.
+  void setDisplayEnabled(bool on);
+  bool displayEnabled() const { return displayEnabled_; }
+  // Background colour and palette selection; the game uses (0, 0) only.
+  void setPalette(int background, int palette);
+  const std::array<Rgb, 4>& palette() const { return palette_; }
+
+  const Pixels& pixels() const { return pixels_; }
+  // Counts every change of the picture or of the display switch, so that a back end knows
+  // when to present again.
+  std::uint64_t generation() const { return generation_; }
+
+ private:
+  void touch() { ++generation_; }
+  Pixels pixels_{};
+  std::array<Rgb, 4> palette_ = cgaPalette0;
+  bool displayEnabled_ = true;
+  int lastX_ = 0, lastY_ = 0;
+  std::uint64_t generation_ = 0;
+};
+
+}  // namespace machine

@@ -1,0 +1,51 @@
+// The 40 × 25 text grid over the graphics screen: the cursor and the printing of texts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "machine/screen.h"
+
+namespace machine {
+
+// 256 glyphs of 8 rows; bit 7 of a row byte is the leftmost pixel.
+using Font = std::array<std::array<std::uint8_t, 8>, 256>;
+
+class TextGrid {
+ public:
+  static constexpr int rows = 25;
+  static constexpr int columns = 40;
+
+  // `beep` is what character code 7 does.
+  TextGrid(Screen& screen, const Font& font, std::function<void()> beep);
+
+  // Moves the cursor; rows 1..25, columns 1..40, otherwise error 5.
+  void locate(int row, int column);
+  void locateRow(int row);  // keeps the column
+  // Writes the characters at the cursor with the fit rule, the control codes, the wrap past
+  // column 40 and the scrolling of rows 2..24; no line end.
+  void printText(std::string_view text);
+  // printText, then a line end.
+  void printLine(std::string_view text);
+  // Blanks up to the given column (a line end first when the cursor stands beyond it).
+  void tabTo(int column);
+  // Every pixel colour 0, cursor (1, 1).
+  void clearScreen();
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  // Draws one glyph in a cell without moving the cursor (colour 3 on colour 0).
+  void drawGlyph(int row, int column, std::uint8_t code);
+
+ private:
+  void lineEnd();
+  void advance();
+  void character(std::uint8_t code);
+  Screen& screen_;
+  const Font& font_;
+  std::function<void()> beep_;
+  int row_ = 1, column_ = 1;
+};
+
+}  // namespace machine

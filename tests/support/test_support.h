@@ -1,0 +1,44 @@
+// Shared fixtures of the tests: a whole machine on the virtual clock, in a temporary
+// directory of its own.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "machine/headless/virtual_clock.h"
+#include "machine/machine.h"
+
+namespace testing_support {
+
+// A fresh, empty directory under the system's temporary directory, removed at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The virtual clock (starting 1987-03-05 13:05:07 unless told otherwise) and a machine whose
+// files live in a temporary directory.
+struct HeadlessMachine {
+  explicit HeadlessMachine(machine::LocalTime start = {1987, 3, 5, 13, 5, 7, 0})
+      : clock(start), m(clock, dir.path()) {}
+  TempDir dir;
+  machine::headless::VirtualClock clock;
+  machine::Machine m;
+};
+
+// Where tests write pictures for a person to look at (created on demand).
+std::filesystem::path outputPath(const std::string& name);
+
+// The bytes of a file, or of a text, as a std::string.
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace testing_support
