@@ -1,0 +1,11 @@
+// The one error handler of the run.
+#pragma once
+
+#include "game/state.h"
+
+namespace records {
+
+// Reports the failure in French, waits for a key and ends the program with status 1.
+[[noreturn]] void handleError(game::Program& p);
+
+}  // namespace records
