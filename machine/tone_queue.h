@@ -3,7 +3,6 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <vector>
 
 #include "machine/backend.h"
@@ -18,9 +17,6 @@ class ToneQueue {
 
   // Sinks that render or record the timeline (audio device, sound log).
   void addSink(AudioSink* sink);
-  // Called with every entry at the moment it starts (for the sound log).
-  void onStart(std::function<void(const ToneEntry&)> listener);
-
   // One entry (frequency 0 for a silence) of `units` sound units, in the current mode:
   // foreground waits until every earlier entry has finished, then starts it and returns;
   // background queues it, waiting only while 256 entries are queued. Entries start on the
@@ -37,12 +33,10 @@ class ToneQueue {
   std::size_t queued() const;
 
  private:
-  void advance() const;  // forgets finished entries, reports started ones
+  void advance() const;  // forgets finished entries
   Clock& clock_;
   std::vector<AudioSink*> sinks_;
-  std::function<void(const ToneEntry&)> onStart_;
   mutable std::deque<ToneEntry> pending_;  // not yet finished
-  mutable std::size_t reported_ = 0;       // how many of pending_ have been reported started
   bool foreground_ = true;
 };
 

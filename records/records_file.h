@@ -10,7 +10,7 @@ namespace records {
 inline constexpr const char* recordsFileName = "durlo.rec";
 
 // The number at the start of a record line.
-double recordValue(std::string_view line);
+inline double recordValue(std::string_view line) { return machine::textValue(line); }
 // Reads speedFactor and recordLines 1..5 (start-up).
 void loadRecords(game::Program& p);
 // Writes the file when recordsChanged is set, with the save message (the quit entry).
