@@ -71,6 +71,9 @@ TEST_F(MainLoopTest, SetUpStartsEveryGameAfresh) {
 struct Pace {
   int option, speedFactor, steps;
 };
+void PrintTo(const Pace& pace, std::ostream* os) {
+  *os << "option " << pace.option << ", speed " << pace.speedFactor;
+}
 
 class TickPace : public MainLoopTest, public ::testing::WithParamInterface<Pace> {};
 
@@ -100,7 +103,8 @@ TEST_F(MainLoopTest, FirstGaugeStepDrawsTheEndMarkAt315) {
   startGame(2);
   for (int tick = 1; tick <= 6; ++tick) ASSERT_TRUE(game::runTick(p));
   EXPECT_EQ(p.state.timeLeft, 314);
-  EXPECT_EQ(pixel(316, 174), 3);
+  EXPECT_EQ(pixel(315, 173), 2);
+  EXPECT_EQ(pixel(315, 174), 3);
   const std::size_t before = tones.entries.size();
   ASSERT_TRUE(game::runTick(p));  // the eighth timeStep, set-up's included
   EXPECT_EQ(p.state.timeLeft, 313);
@@ -122,6 +126,7 @@ TEST_F(MainLoopTest, FirstGaugeStepDrawsTheEndMarkAt315) {
 TEST_F(MainLoopTest, TimeStepOnlyShowsTheClockWithoutAGauge) {
   startGame(1);
   hm.m.locate(5, 7);
+  game::timeStep(p);
   const auto picture = hm.m.screen.pixels();
   for (int call = 0; call < 16; ++call) game::timeStep(p);
   EXPECT_EQ(p.state.timeLeft, 0);

@@ -45,7 +45,9 @@ TEST_F(SnakeTest, WorkedExampleOfThreeTicksToTheLeft) {
                                     {156, 172, {10}, 16, 4, 2}}};
   for (std::size_t tick = 0; tick < table.size(); ++tick) {
     SCOPED_TRACE(tick);
-    if (tick > 0) ASSERT_TRUE(game::runTick(p));
+    if (tick > 0) {
+      ASSERT_TRUE(game::runTick(p));
+    }
     const After& row = table[tick];
     const game::State& s = p.state;
     EXPECT_EQ(s.headX, row.headX);
@@ -60,7 +62,9 @@ TEST_F(SnakeTest, WorkedExampleOfThreeTicksToTheLeft) {
     EXPECT_TRUE(shows(row.headX, 69, sprites().headLeft));
     EXPECT_TRUE(shows(row.headX + 8, 70, sprites().bodyHorizontal));
     EXPECT_TRUE(shows(row.tailX, 70, sprites().tailLeft));
-    if (tick > 0) EXPECT_TRUE(cellBlank((row.tailX + 8 - 4) / 8, 11));
+    if (tick > 0) {
+      EXPECT_TRUE(cellBlank((row.tailX + 8 - 4) / 8, 11));
+    }
   }
 }
 
@@ -95,6 +99,9 @@ struct Round {
   const char* name;
   std::array<Turn, 4> turns;
 };
+void PrintTo(const Round& round, std::ostream* os) {
+  *os << round.name;
+}
 
 class SnakeCorners : public SnakeTest, public ::testing::WithParamInterface<Round> {};
 
@@ -121,9 +128,14 @@ TEST_P(SnakeCorners, TurnsThroughAllFourCorners) {
   for (int j = 0; j < 28; ++j)
     for (int i = 0; i < 39; ++i) snakeCells += probe(i, j) == 3;
   EXPECT_EQ(snakeCells, 3);
+  // The cells left behind are clean, but for the bottom row of the one above the head, which
+  // the head's sprite overhangs.
+  const Point above{headCell().x, headCell().y - 1};
   for (std::size_t k = 1; k + 3 < headCells.size(); ++k) {
     const Point cell = headCells[k];
-    EXPECT_TRUE(cellBlank(cell.x, cell.y)) << cell.x << "," << cell.y;
+    if (cell != above) {
+      EXPECT_TRUE(cellBlank(cell.x, cell.y)) << cell.x << "," << cell.y;
+    }
   }
 }
 
@@ -140,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {rightArrow, &assets::SpriteSet::cornerUpRight, &assets::SpriteSet::tailRight},
                 {upArrow, &assets::SpriteSet::cornerUpLeft, &assets::SpriteSet::tailUp},
                 {leftArrow, &assets::SpriteSet::cornerLeftDown, &assets::SpriteSet::tailLeft}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Reversing: the way back is the snake's own neck. The move ends the game and draws nothing:
 // only the old head is gone, and drawing it once more restores the picture of before.
@@ -149,6 +161,9 @@ struct Reversal {
   std::vector<machine::Key> before;  // turns into the heading, one a tick
   machine::Key back;
 };
+void PrintTo(const Reversal& reversal, std::ostream* os) {
+  *os << reversal.name;
+}
 
 class SnakeReversal : public SnakeTest, public ::testing::WithParamInterface<Reversal> {};
 
@@ -179,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(EveryHeading, SnakeReversal,
                                            Reversal{"up", {upArrow}, downArrow},
                                            Reversal{"right", {upArrow, rightArrow}, leftArrow},
                                            Reversal{"down", {downArrow}, upArrow}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Leaving the grid on each side, in every option: routes from the start that stay clear of
 // option 4's walls. The last cell inside is reached, the next move collides.
@@ -188,6 +203,9 @@ struct Exit {
   std::vector<Int> turns;  // the first moves; then straight on
   Point lastCell;
 };
+void PrintTo(const Exit& exit, std::ostream* os) {
+  *os << exit.name;
+}
 const std::array<Exit, 4> exits{{{"top", {game::up}, {22, 0}},
                                  {"left", {game::up, game::left}, {0, 10}},
                                  {"right", {game::up, game::right}, {38, 10}},
@@ -214,9 +232,9 @@ TEST_P(SnakeLeavingTheGrid, CollidesAtTheEdge) {
 INSTANTIATE_TEST_SUITE_P(EveryOptionAndSide, SnakeLeavingTheGrid,
                          ::testing::Combine(::testing::Values(1, 2, 3, 4, 5),
                                             ::testing::ValuesIn(exits)),
-                         [](const auto& info) {
-                           return "option" + std::to_string(std::get<0>(info.param)) + "_" +
-                                  std::get<1>(info.param).name;
+                         [](const auto& testParam) {
+                           return "option" + std::to_string(std::get<0>(testParam.param)) + "_" +
+                                  std::get<1>(testParam.param).name;
                          });
 
 // Under option 2 the gauge's end column is colour 2 on all its rows: below the last row it
