@@ -8,8 +8,6 @@ namespace game {
 
 namespace {
 
-constexpr int scoreLeftX = 54;
-
 Int randomCellIndex(machine::Machine& m, int count) {
   return static_cast<Int>(machine::roundDown(count * m.randomUnit()));
 }
@@ -60,7 +58,7 @@ void addPoint(Program& p) {
     return;
   }
   ++s.score;
-  drawScoreDigits(p, s.score, scoreLeftX);
+  drawScoreDigits(p, s.score, scoreFieldX);
   if (s.recordScore < s.score) {
     assets::playRecordFanfare(p.m);
     s.recordsChanged = 1;

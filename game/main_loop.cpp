@@ -11,8 +11,6 @@ namespace game {
 
 namespace {
 
-constexpr int recordLeftX = 107;
-constexpr int scoreLeftX = 54;
 constexpr int deathBlinks = 31;
 
 // The number of steps of a count from `from` up to `to` inclusive; none when `to` is below.
@@ -66,10 +64,10 @@ void setUpGame(Program& p) {
   // The record goes through score for the moment: drawn into the record field, then kept.
   s.score = optionRecordScore(s);
   drawStatusRow(p);
-  drawScoreDigits(p, s.score, recordLeftX);
+  drawScoreDigits(p, s.score, recordFieldX);
   s.recordScore = s.score;
   s.score = 0;
-  drawScoreDigits(p, s.score, scoreLeftX);
+  drawScoreDigits(p, s.score, scoreFieldX);
   drawStartingSnake(p);
   timeStep(p);
   assets::playStartTune(p.m);
