@@ -62,6 +62,9 @@ class Screen {
 
  private:
   void touch() { ++generation_; }
+  // Runs of one row or one column, both ends included, clipped to the screen.
+  void setRun(int y, int xa, int xb, int colour);
+  void setColumn(int x, int ya, int yb, int colour);
   Pixels pixels_{};
   std::array<Rgb, 4> palette_ = cgaPalette0;
   bool displayEnabled_ = true;
