@@ -49,18 +49,12 @@ std::size_t ToneQueue::queued() const {
 // the program goes on, held up only while the queue is full. An entry of no length is nothing.
 void ToneQueue::play(int frequency, int units) {
   if (units <= 0) return;
-  Time start = 0;
-  if (foreground_) {
-    // A break during the wait may empty the queue: the start is decided again after it.
-    for (;;) {
-      start = std::max(nextStep(clock_.now()), endOfTimeline());
-      if (start <= clock_.now()) break;
-      clock_.waitUntil(start);
-    }
-  } else {
+  if (!foreground_) {
     while (queued() >= capacity) clock_.waitUntil(endOf(pending_.front()));
-    start = std::max(nextStep(clock_.now()), endOfTimeline());
   }
+  const Time start = std::max(nextStep(clock_.now()), endOfTimeline());
+  // A break during this wait silences the sound but leaves the game's pace as it was.
+  if (foreground_ && start > clock_.now()) clock_.waitUntil(start);
   const ToneEntry entry{start, frequency, units, foreground_};
   pending_.push_back(entry);
   for (AudioSink* sink : sinks_) sink->schedule(entry);
