@@ -11,7 +11,9 @@ namespace machine {
 
 class Files {
  public:
-  // `directory` stands for the current directory (tests give a temporary one).
+  // `directory` stands for the current directory (tests give a temporary one). A file name is
+  // always a plain name inside it: one holding "/" or naming "." or ".." is refused (53 when
+  // reading, 67 when writing).
   explicit Files(std::filesystem::path directory = ".");
   ~Files();
   Files(const Files&) = delete;
@@ -23,10 +25,10 @@ class Files {
   // up to the end of its last 128-byte block, then code 26.
   std::string readChars(int count);
   // Starts a new file of that name (written beside it and renamed over it at closeFiles).
-  // Error 67 when it cannot be created, 70 when the directory is write-protected. The name is
-  // a plain file name in the directory; one with "/" or naming "." or ".." fails (53 when
-  // reading, 67 when writing).
+  // Error 67 when it cannot be created, 70 when the directory is write-protected. A file still
+  // being written is first finished as closeFiles does.
   void openForWriting(const std::string& name);
+  // Append to the file being written (error 5 when none is).
   void writeText(std::string_view text);
   void writeLineEnd();
   // Closes every open file. A file being written receives the end-of-file mark 26 and zero
