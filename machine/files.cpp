@@ -29,8 +29,8 @@ std::string temporaryName(const std::string& name) {
   static const char digits[] = "0123456789abcdef";
   std::random_device seed;
   std::string suffix;
-  for (int i = 0; i < 4; ++i) {
-    for (unsigned bits = seed(), j = 0; j < 4; ++j, bits >>= 8) suffix += digits[bits & 15];
+  for (int i = 0; i < 2; ++i) {
+    for (unsigned bits = seed(), j = 0; j < 8; ++j, bits >>= 4) suffix += digits[bits & 15];
   }
   return "." + name + "-" + suffix + ".tmp";
 }
