@@ -48,6 +48,7 @@ int writeAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// The operating system's error of a call that returned `result`, 0 when it worked.
 int errorOf(int result) {
   return result == 0 ? 0 : errno;
 }
