@@ -1,5 +1,5 @@
 // What the game's tests share: a program over the headless machine, ready for any option, with
-// a log of every tone and helpers that read the screen by cells and sprites.
+// a record of every tone and helpers that read the screen by cells and sprites.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,17 +11,10 @@
 #include "game/main_loop.h"
 #include "game/play_field.h"
 #include "game/state.h"
+#include "support/recording_sink.h"
 #include "support/test_support.h"
 
 namespace game_test {
-
-// Every entry of the tone timeline, as the sound output makes it.
-class ToneLog : public machine::AudioSink {
- public:
-  void schedule(const machine::ToneEntry& entry) override { entries.push_back(entry); }
-  void silenceFrom(machine::Time) override {}
-  std::vector<machine::ToneEntry> entries;
-};
 
 // A record line of the records file's layout holding `value` (000 to 999).
 inline std::string recordLine(int value) {
@@ -81,7 +74,7 @@ class GameTest : public ::testing::Test {
 
   testing_support::HeadlessMachine hm;
   game::Program p{hm.m, {}, &assets::buildSpriteSet()};
-  ToneLog tones;
+  testing_support::RecordingSink tones;  // every entry of the tone timeline
 };
 
 }  // namespace game_test
