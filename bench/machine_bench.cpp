@@ -1,0 +1,55 @@
+// The cost of the machine services a tick leans on: sprites in both actions, a row of text,
+// and the clock of the status row.
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
+#include "game/status_row.h"
+
+namespace {
+
+// One sprite put where the game puts it, again and again: the head of the snake (a cell's
+// piece, drawn with xor) and a big digit of the score (drawn with overwrite).
+void putSprite(benchmark::State& state) {
+  const assets::SpriteSet& sprites = assets::buildSpriteSet();
+  const bool xorAction = state.range(0) == 0;
+  const machine::Sprite& sprite = xorAction ? sprites.headLeft : sprites.digits[7];
+  const machine::SpriteAction action =
+      xorAction ? machine::SpriteAction::xorAction : machine::SpriteAction::overwrite;
+  const int x = xorAction ? 180 : 54, y = xorAction ? 69 : 181;
+  machine::Screen screen;
+  for (auto _ : state) {
+    screen.putSprite(x, y, sprite, action);
+    benchmark::DoNotOptimize(screen.pixels().data());
+  }
+  state.SetLabel(xorAction ? "xor, headLeft" : "overwrite, digit7");
+}
+BENCHMARK(putSprite)->Arg(0)->Arg(1)->ArgName("overwrite");
+
+// A whole 40-character row of the options menu.
+void printText(benchmark::State& state) {
+  const std::string row =
+      "  1  facile  : 120 \xAFZAMBOR    05\xFA"
+      "03\xFA"
+      "87  ";
+  machine::headless::VirtualClock clock;
+  machine::Machine m(clock);
+  for (auto _ : state) {
+    m.locate(14, 1);
+    m.printText(row);
+    benchmark::DoNotOptimize(m.screen.pixels().data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(row.size()));
+}
+BENCHMARK(printText);
+
+// The clock of the status row, as every tick and every menu poll shows it.
+void showClock(benchmark::State& state) {
+  bench::HeadlessGame g(1, 999);
+  for (auto _ : state) {
+    game::showClock(g.p);
+    benchmark::DoNotOptimize(g.m.screen.pixels().data());
+  }
+}
+BENCHMARK(showClock);
+
+}  // namespace
