@@ -64,14 +64,17 @@ void startUp(game::Program& p) {
 }
 
 // The window was closed: a game that is beating its record keeps its line, and the file is
-// written if any record was passed in the run. Nothing here waits.
+// written if any record was passed in the run (this one included, even when the close came
+// during its record fanfare, before the game noted the record). Nothing here waits.
 [[noreturn]] void closeProgram(game::Program& p) {
   int status = 0;
   try {
+    bool passed = p.state.recordsChanged != 0;
     if (p.state.gameInProgress && records::beatsRecord(p)) {
       p.state.recordLines[p.state.gameOption] = records::newRecordLine(p);
+      passed = true;
     }
-    if (p.state.recordsChanged != 0) records::writeRecordsFile(p);
+    if (passed) records::writeRecordsFile(p);
   } catch (const machine::Failure& failure) {
     std::fprintf(stderr, "durlo: the records could not be written to %s (error %d)\n",
                  records::recordsFileName, failure.number());
