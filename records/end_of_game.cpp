@@ -61,12 +61,13 @@ void endGame(game::Program& p) {
   resultWait(p);
 }
 
-// A score above the option's record: the message, the beep, and the line in memory (the file
-// is written when the player leaves).
+// A score above the option's record: the message, the line in memory (the file is written
+// when the player leaves) and the beep. The line is kept before the beep, which may wait for
+// the last tones of the game: a window closed meanwhile must not lose it.
 void storeNewRecord(game::Program& p) {
   printResult(p, " BRAVO ! ");
-  assets::playRecordBeep(p.m);
   p.state.recordLines[p.state.gameOption] = newRecordLine(p);
+  assets::playRecordBeep(p.m);
 }
 
 bool beatsRecord(const game::Program& p) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/sprites.h"
+#include "support/program_run.h"
 #include "support/screen_reading.h"
 
 namespace testing_support {
@@ -60,7 +61,7 @@ inline int pointerEntry(const machine::Screen& screen) {
 }
 
 // The place (1..9) of the name cursor, 0 when there is none, -1 when anything else shows in
-// its three pixel rows (a cursor left behind, say).
+// its three pixel rows (a cursor left behind, say) left of the frame lines of a finished game.
 inline int cursorPlace(const machine::Screen& screen) {
   const auto& cursor = assets::buildSpriteSet().nameCursor;
   int place = 0;
@@ -68,7 +69,7 @@ inline int cursorPlace(const machine::Screen& screen) {
     if (showsSprite(screen, 8 * p + 153, 168, cursor)) place = p;
   }
   for (int y = 168; y <= 170; ++y) {
-    for (int x = 0; x < machine::Screen::width; ++x) {
+    for (int x = 0; x < 304; ++x) {
       const bool inCursor = place > 0 && x >= 8 * place + 153 && x <= 8 * place + 160;
       if (!inCursor && screen.pixelColour(x, y) != 0) return -1;
     }
@@ -121,6 +122,17 @@ inline bool menuShown(const machine::Screen& screen) {
 // Whether a game's status row stands on the screen.
 inline bool statusRowShown(const machine::Screen& screen) {
   return showsText(screen, 24, 2, "SCORE");
+}
+
+// `action` runs in the first wait from now on in which the menu is shown.
+inline void whenMenuIsShown(ProgramRun& run, std::function<void()> action) {
+  run.when([&run] { return menuShown(run.m.screen); }, std::move(action), run.h.clock.now());
+}
+
+// `action` runs once the menu, left now, has gone and come back (after a game).
+inline void whenMenuIsBack(ProgramRun& run, std::function<void()> action) {
+  run.when([&run] { return !menuShown(run.m.screen); },
+           [&run, action = std::move(action)] { whenMenuIsShown(run, action); }, run.h.clock.now());
 }
 
 }  // namespace testing_support

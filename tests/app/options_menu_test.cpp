@@ -1,6 +1,7 @@
 // The options menu on its first visit, over the title: its rows, the pointer, the name entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,7 @@ class MenuRun {
     shots_.push_back(std::make_unique<Screen>());
     Screen* shot = shots_.back().get();
     run.at(time, [this, shot] { *shot = run.m.screen; });
+    last_ = std::max(last_, time);
     return *shot;
   }
   // The keys one after another, 60 ms apart from `from` on; the screen once the menu has
@@ -58,7 +60,6 @@ class MenuRun {
       run.press(t, key);
       t += ms(60);
     }
-    last_ = t;
     return shotAt(t);
   }
   // Closes the window after everything scheduled and runs the program.

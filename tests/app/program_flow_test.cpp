@@ -26,50 +26,39 @@ std::string shippedLine(int option) {
 }
 
 // A run that plays option 5 once (the snake goes straight on into the frame, scoring on the
-// way), comes back to the menu and then does `next` there.
+// way), comes back to the menu and then does `next` there; `recordSet` tells whether the game
+// beat the record.
 void playOptionFiveThen(ProgramRun& run, bool& recordSet, std::function<void()> next) {
-  run.when([&run] { return testing_support::menuShown(run.m.screen); },
-           [&run, &recordSet, next] {
-             for (int i = 0; i < 4; ++i) run.m.keyPressed(keys::down);
-             run.m.keyPressed(keys::enter);
-             run.when([&run] { return testing_support::statusRowShown(run.m.screen); },
-                      [&run, &recordSet, next] {
-                        run.when(
-                            [&run, &recordSet] {
-                              if (testing_support::showsText(run.m.screen, 22, 5, " BRAVO ! ")) {
-                                recordSet = true;
-                              }
-                              return testing_support::menuShown(run.m.screen);
-                            },
-                            next, run.h.clock.now());
-                      },
-                      run.h.clock.now());
-           });
+  testing_support::whenMenuIsShown(run, [&run, &recordSet, next] {
+    for (int i = 0; i < 4; ++i) run.m.keyPressed(keys::down);
+    run.m.keyPressed(keys::enter);
+    run.when([&run] { return testing_support::showsText(run.m.screen, 22, 5, " BRAVO ! "); },
+             [&recordSet] { recordSet = true; }, run.h.clock.now());
+    testing_support::whenMenuIsBack(run, next);
+  });
+}
+
+// Enter starts the selected option; Right in the first tick runs the snake, which starts
+// leftwards, into itself: a game of no points.
+void playALostGameThen(ProgramRun& run, std::function<void()> next) {
+  run.m.keyPressed(keys::enter);
+  run.press(run.h.clock.now() + ms(300), keys::right);
+  testing_support::whenMenuIsBack(run, std::move(next));
 }
 
 TEST(ProgramFlow, AfterAGameTheMenuComesBackOnTheOptionPlayedWithTheNameUsed) {
   ProgramRun run;
   run.installRecords(testing_support::shippedRecords());
   Screen menuAgain;
-  run.when([&] { return testing_support::menuShown(run.m.screen); },
-           [&] {
-             for (char c : std::string("PAUL")) run.m.keyPressed(keys::character(c));
-             run.m.keyPressed(keys::down);
-             run.m.keyPressed(keys::down);
-             run.m.keyPressed(keys::enter);
-             // Right in the first tick runs the snake, which starts leftwards, into itself.
-             run.press(run.h.clock.now() + ms(300), keys::right);
-             run.when([&] { return testing_support::statusRowShown(run.m.screen); },
-                      [&] {
-                        run.when([&] { return testing_support::menuShown(run.m.screen); },
-                                 [&] {
-                                   menuAgain = run.m.screen;
-                                   throw machine::CloseRequest();
-                                 },
-                                 run.h.clock.now());
-                      },
-                      run.h.clock.now());
-           });
+  testing_support::whenMenuIsShown(run, [&] {
+    for (char c : std::string("PAUL")) run.m.keyPressed(keys::character(c));
+    run.m.keyPressed(keys::down);
+    run.m.keyPressed(keys::down);
+    playALostGameThen(run, [&] {
+      menuAgain = run.m.screen;
+      throw machine::CloseRequest();
+    });
+  });
   EXPECT_EQ(run.run(), 0);
 
   std::array<std::string, 5> lines;
@@ -109,18 +98,10 @@ TEST(ProgramFlow, ARecordOfOneGameIsWrittenAtTheQuitEntryAfterAGameWithoutOne) {
   run.installRecords(testing_support::shippedRecords());
   bool recordSet = false;
   playOptionFiveThen(run, recordSet, [&] {
-    run.m.keyPressed(keys::enter);  // option 5 again, lost at once
-    run.press(run.h.clock.now() + ms(300), keys::right);
-    run.when([&] { return testing_support::statusRowShown(run.m.screen); },
-             [&] {
-               run.when([&] { return testing_support::menuShown(run.m.screen); },
-                        [&] {
-                          run.m.keyPressed(keys::down);
-                          run.m.keyPressed(keys::enter);
-                        },
-                        run.h.clock.now());
-             },
-             run.h.clock.now());
+    playALostGameThen(run, [&] {  // option 5 again
+      run.m.keyPressed(keys::down);
+      run.m.keyPressed(keys::enter);
+    });
   });
   EXPECT_EQ(run.run(), 0);
   ASSERT_TRUE(recordSet) << "the first game of option 5 scored nothing";
@@ -145,7 +126,7 @@ TEST(ProgramFlow, ASaveThatFailsIsReportedAndKeepsTheOldFile) {
   bool recordSet = false;
   playOptionFiveThen(run, recordSet, [&] {
     run.m.files.injectWriteFailure(EROFS);
-    run.m.keyPressed(keys::up);
+    run.m.keyPressed(keys::down);
     run.m.keyPressed(keys::enter);
     run.when([&] { return testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"); },
              [&] { run.press(run.h.clock.now() + ms(1000), keys::character(' ')); },
