@@ -129,18 +129,12 @@ Next handleKey(game::Program& p) {
   }
 }
 
-// Drops every key typed before the menu was there.
-void emptyKeyboard(machine::Machine& m) {
-  while (!m.readKey().empty()) {
-  }
-}
-
 }  // namespace
 
 // One visit of the menu: drawn over whatever the screen shows, then keys until Enter.
 void runOptionsMenu(game::Program& p) {
   drawMenu(p);
-  emptyKeyboard(p.m);
+  p.m.emptyKeyboard();
   p.state.namePos = 1;
   Next next = Next::showPointerAndName;
   for (;;) {

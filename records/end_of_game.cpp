@@ -25,12 +25,6 @@ void printResult(game::Program& p, std::string_view verdict) {
   p.m.printLine(" ");
 }
 
-// Drops every key still waiting: keys pressed during the game are not taken as answers.
-void emptyKeyboard(machine::Machine& m) {
-  while (!m.readKey().empty()) {
-  }
-}
-
 // The pause on the result, with the clock running; a key pressed now ends it early and is
 // dropped.
 void resultWait(game::Program& p) {
@@ -56,7 +50,7 @@ void endGame(game::Program& p) {
     assets::playLossTone(p.m);
   }
   s.gameInProgress = false;
-  emptyKeyboard(p.m);
+  p.m.emptyKeyboard();
   s.timeLeft = 0;
   resultWait(p);
 }
