@@ -50,14 +50,27 @@ TEST(ProgramFlow, AfterAGameTheMenuComesBackOnTheOptionPlayedWithTheNameUsed) {
   ProgramRun run;
   run.installRecords(testing_support::shippedRecords());
   Screen menuAgain;
+  machine::Time waitCutAt = 0, menuBackAt = 0;
   testing_support::whenMenuIsShown(run, [&] {
     for (char c : std::string("PAUL")) run.m.keyPressed(keys::character(c));
     run.m.keyPressed(keys::down);
     run.m.keyPressed(keys::down);
     playALostGameThen(run, [&] {
       menuAgain = run.m.screen;
+      menuBackAt = run.h.clock.now();
       throw machine::CloseRequest();
     });
+    // Two keys during the wait on the result: the first ends the wait, neither reaches the
+    // name.
+    run.when([&] { return testing_support::showsText(run.m.screen, 22, 5, " PERDU ! PAUL "); },
+             [&] {
+               run.at(run.h.clock.now() + ms(1000), [&] {
+                 run.m.keyPressed(keys::character('X'));
+                 run.m.keyPressed(keys::character('Y'));
+                 waitCutAt = run.h.clock.now();
+               });
+             },
+             run.h.clock.now());
   });
   EXPECT_EQ(run.run(), 0);
 
@@ -67,6 +80,8 @@ TEST(ProgramFlow, AfterAGameTheMenuComesBackOnTheOptionPlayedWithTheNameUsed) {
       testing_support::showsMenuRows(menuAgain, testing_support::menuRows(lines, "PAUL     ")));
   EXPECT_EQ(testing_support::pointerEntry(menuAgain), 3);
   EXPECT_EQ(testing_support::cursorPlace(menuAgain), 1);
+  ASSERT_GT(waitCutAt, 0);
+  EXPECT_LT(menuBackAt - waitCutAt, ms(50)) << "the key ended the wait on the result";
   EXPECT_TRUE(testing_support::bracketsDrawn(menuAgain));
   EXPECT_TRUE(testing_support::statusRowShown(menuAgain)) << "the game stays under the menu";
   EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
