@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "game/pace.h"
 #include "support/program_run.h"
 #include "support/screen_reading.h"
 
@@ -202,6 +203,20 @@ TEST(RecordValue, IsTheNumberAtTheStartOfTheLine) {
   for (const Case& c : cases) {
     EXPECT_EQ(records::recordValue(c.line), c.value) << c.line;
   }
+}
+
+TEST_F(RecordsTest, TheShippedFileIsInTheGamesOwnLayoutWithNoRecordsYet) {
+  const std::string shipped = testing_support::shippedRecords();
+  testing_support::writeFile(file(), shipped);
+  records::loadRecords(p);
+  EXPECT_EQ(p.state.speedFactor, game::shippedSpeedFactor);
+  std::array<std::string, 5> loaded;
+  for (int option = 1; option <= 5; ++option) {
+    loaded[option - 1] = p.state.recordLines[option];
+    EXPECT_EQ(records::recordValue(loaded[option - 1]), 0);
+    EXPECT_EQ(loaded[option - 1].substr(3, 2), " \xAF");
+  }
+  EXPECT_EQ(shipped, testing_support::recordsFileBytes(game::shippedSpeedFactor, loaded));
 }
 
 }  // namespace
