@@ -243,18 +243,19 @@ TEST_F(FoodTest, ScoreStopsAtItsHighestValue) {
 }
 
 TEST(RecordScore, DamagedLinesGiveAScoreTheGameCanPlayAgainst) {
-  const std::vector<std::pair<std::string, game::Int>> lines{{recordLine(123), 123},
-                                                             {recordLine(0), 0},
-                                                             {std::string(23, ' '), 0},
-                                                             {"-5 \xAF"
-                                                              "damaged",
-                                                              0},
-                                                             {"99999 \xAF", 32767},
-                                                             {"1E30", 32767},
-                                                             {"12.5 \xAF", 13},
-                                                             {"\xAF"
-                                                              "007",
-                                                              0}};
+  const std::vector<std::pair<std::string, game::Int>> lines{
+      {recordLine(123), 123},
+      {recordLine(0), 0},
+      {std::string(23, ' '), 0},
+      {"-5 \xAF"
+       "damaged",
+       0},
+      {"99999 \xAF", 32767},
+      {"1E30", 32767},
+      {"12.5 \xAF", 12},  // a score of 13 beats 12.5: it must pass the record
+      {"\xAF"
+       "007",
+       0}};
   for (const auto& [line, expected] : lines) {
     game::State s;
     s.gameOption = 4;
