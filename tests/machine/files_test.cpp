@@ -14,26 +14,16 @@
 #include <string>
 #include <tuple>
 
-#include "machine/failure.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using machine::Files;
+using testing_support::failureOf;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-// The number an action fails with, 0 when it does not fail.
-int failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const machine::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 std::set<std::string> namesIn(const fs::path& directory) {
   std::set<std::string> names;
