@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the game on this machine with the release build and prints one
+# table: figure, value, target. The figures:
+#   - the cost of the hot operations and of whole headless runs (bench/durlo_bench, Google
+#     Benchmark), and how an option-5 tick grows with the score;
+#   - the pace of options 1 and 3 on the window's real clock (bench/durlo_pacing);
+#   - the game in a window under Xvfb: time to the first picture, CPU while the menu waits and
+#     while a game runs, resident memory, audio latency (SDL's dummy audio device, as there is
+#     no sound card here).
+# The whole run takes about three minutes. The figures of the window need Xvfb; without it
+# they are left out.
+#   scripts/bench.sh [--quick]      --quick: shorter Google Benchmark runs
+set -euo pipefail
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$source_dir"
+scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target durlo durlo_bench durlo_pacing >/dev/null
+build="$source_dir/build/release"
+min_time=0.5
+[ "${1:-}" = "--quick" ] && min_time=0.05
+
+work="$(mktemp -d)"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+table="$work/table"
+: >"$table"
+
+# One row: figure, value, target; `met` is 1, 0, or empty when the figure has no target.
+row() {
+  local verdict=""
+  [ "${4:-}" = 1 ] && verdict="ok"
+  [ "${4:-}" = 0 ] && verdict="MISSED"
+  printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$verdict" >>"$table"
+}
+
+# ----------------------------------------------------------------------------------------
+# Google Benchmark: the hot operations, ticks, whole runs, the score's growth in option 5.
+echo "bench: durlo_bench (Google Benchmark)" >&2
+"$build/bench/durlo_bench" --benchmark_min_time="$min_time" --benchmark_format=json \
+  >"$work/bench.json" 2>/dev/null
+python3 - "$work/bench.json" >>"$table" <<'EOF'
+import json, sys
+pause = {o: (27 * 40 + 1701) * 48 / 1193182 for o in (1, 2, 4, 5)}
+pause[3] = (7 * 40 + 801) * 48 / 1193182
+unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+def seconds(b): return b["real_time"] * unit[b["time_unit"]]
+def show(s):
+    return f"{s * 1e9:.0f} ns" if s < 1e-6 else f"{s * 1e6:.2f} µs" if s < 1e-3 else f"{s * 1e3:.2f} ms"
+def row(figure, value, target="—", met=None):
+    verdict = "" if met is None else ("ok" if met else "MISSED")
+    print(f"{figure}\t{value}\t{target}\t{verdict}")
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    name, s = b["name"], seconds(b)
+    if b.get("error_occurred"):
+        row(name, "failed: " + b.get("error_message", ""), "—", False)
+    elif name.startswith("putSprite/"):
+        row("putSprite, " + name.split("/")[1].replace("_", " "), show(s))
+    elif name == "printText":
+        row("printText of 40 characters", show(s))
+    elif name == "showClock":
+        row("showClock", show(s))
+    elif name.startswith("oneTick/option:"):
+        o = int(name.split(":")[1])
+        row(f"one tick of option {o} (work, without its pause)", show(s),
+            f"< 1 % of its {pause[o] * 1e3:.1f} ms pause", s < 0.01 * pause[o])
+    elif name == "wholeOptionTwoGame":
+        row("whole option-2 game headless (2,511 ticks, 281 s of play)", show(s), "< 1 s", s < 1)
+    elif name == "wholeScriptedRun":
+        p = b["program_s"]
+        row(f"whole scripted run headless ({p:.0f} s of program time)", show(s),
+            "< 1 % of its program time", s < 0.01 * p)
+    elif name.startswith("optionFiveTick/score:"):
+        score = name.split(":")[1]
+        d = b["decision_us"] * 1e-6
+        row(f"option-5 tick at score {score}: mean / with a placement decision",
+            f"{show(s)} / {show(d)} ({100 * d / pause[5]:.2f} % of the pause)",
+            "placement < 10 % of the pause", d < 0.1 * pause[5])
+EOF
+
+# ----------------------------------------------------------------------------------------
+# An X server for the window's figures.
+if ! command -v Xvfb >/dev/null; then
+  row "figures of the window" "not measured: Xvfb is not installed" "—"
+else
+  mkfifo "$work/display.fifo"
+  exec 3<>"$work/display.fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r display_number <&3
+  export DISPLAY=":$display_number"
+  export SDL_AUDIODRIVER=dummy
+
+  # Pacing on the real clock.
+  echo "bench: durlo_pacing (about 50 s)" >&2
+  "$build/bench/durlo_pacing" >"$work/pacing.txt"
+  while read -r _ fields; do
+    declare -A f=()
+    for kv in $fields; do f[${kv%%=*}]=${kv#*=}; done
+    o=${f[option]}
+    row "option $o pace: mean tick against ${f[designed_ms]} ms (${f[ticks]} ticks)" \
+      "${f[mean_error_pct]} %" "within ±1 %" \
+      "$(awk -v e="${f[mean_error_pct]}" 'BEGIN { print (e < 1 && e > -1) ? 1 : 0 }')"
+    row "option $o pace: 99th percentile of a tick's deviation" \
+      "${f[p99_deviation_ms]} ms (worst ${f[worst_deviation_ms]}, p99 wake-up ${f[p99_late_ms]} ms late)" \
+      "≤ 2 ms" "$(awk -v d="${f[p99_deviation_ms]}" 'BEGIN { print (d <= 2) ? 1 : 0 }')"
+    unset f
+  done <"$work/pacing.txt"
+
+  # The program in its window, in a directory of its own with the shipped records.
+  cp "$source_dir/data/durlo.rec" "$work/"
+  # CPU nanoseconds of every thread of process $1 and of its main thread alone, from the
+  # scheduler's own count.
+  cpu_ns() {
+    local all main
+    all=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }')
+    main=$(awk '{ printf "%d", $1 }' /proc/"$1"/task/"$1"/schedstat)
+    echo "$all $main"
+  }
+  # Share of one core used by process $1 over $2 seconds, in per cent: "all main".
+  cpu_share() {
+    local before after
+    before=$(cpu_ns "$1")
+    sleep "$2"
+    after=$(cpu_ns "$1")
+    echo "$before $after" | awk -v s="$2" '{ printf "%.2f %.2f", ($3 - $1) / s / 1e7, ($4 - $2) / s / 1e7 }'
+  }
+  # Starts the game on a key script in the background; its trace goes to $work/trace.txt.
+  start_game() {
+    (cd "$work" && exec env DURLO_TRACE=1 "$build/durlo" --keys "$1" 2>"$work/trace.txt") &
+    game_pid=$!
+  }
+  finish_game() {
+    wait "$game_pid" || true
+    game_pid=""
+  }
+
+  # Time to the first picture: the game's own trace (from its first line of main) plus the
+  # start of the process up to main (an exec of `durlo --version`), median of five.
+  echo "bench: the window (about 40 s)" >&2
+  echo "1500 close" >"$work/close.keys"
+  firsts=()
+  for _ in 1 2 3 4 5; do
+    start_game close.keys
+    finish_game
+    firsts+=("$(sed -n 's/.*first picture \([0-9.]*\) ms.*/\1/p' "$work/trace.txt")")
+  done
+  execs=()
+  for _ in 1 2 3 4 5; do
+    t0=$(date +%s%N)
+    "$build/durlo" --version >/dev/null
+    execs+=("$(( ($(date +%s%N) - t0) / 1000 ))")
+  done
+  median() { printf '%s\n' "$@" | sort -g | sed -n 3p; }
+  first=$(median "${firsts[@]}")
+  exec_ms=$(awk -v us="$(median "${execs[@]}")" 'BEGIN { printf "%.1f", us / 1000 }')
+  total=$(awk -v a="$first" -v b="$exec_ms" 'BEGIN { printf "%.0f", a + b }')
+  row "window: process start to the first picture" \
+    "$total ms ($exec_ms to main, $first in the game)" "< 150 ms" "$((total < 150 ? 1 : 0))"
+
+  # CPU while the menu waits for a key: 10 s, from 2 s after the start.
+  echo "13000 close" >"$work/menu.keys"
+  start_game menu.keys
+  sleep 2
+  read -r menu_cpu menu_main < <(cpu_share "$game_pid" 10)
+  finish_game
+  row "window: CPU while the menu waits" "$menu_cpu % of a core (game thread $menu_main %)" \
+    "< 1 %" "$(awk -v c="$menu_cpu" 'BEGIN { print (c < 1) ? 1 : 0 }')"
+
+  # CPU during a game of option 1: Enter at 500 ms, the first tick when the start tune lets go
+  # (1158 sound units after its first note, which waits for the sound player's next step), then
+  # one key half a tick ahead of each tick, steering round the 2 × 2 square. 10 s of play.
+  {
+    echo "500 key Enter"
+    awk 'BEGIN {
+      hz = 1193182; unit = 2048; tick = (27 * 40 + 1701) * 48
+      enter = int((500 * hz + 500) / 1000); enter = int((enter + 11931) / 11932) * 11932
+      first = int((enter + unit - 1) / unit) * unit + 1158 * unit
+      split("Down Right Up Left", keys, " ")
+      for (k = 0; k < 150; ++k) printf "%d key %s\n", (first + k * tick - tick / 2) * 1000 / hz, keys[k % 4 + 1]
+      printf "%d close\n", (first + 150 * tick) * 1000 / hz
+    }'
+  } >"$work/game.keys"
+  start_game game.keys
+  sleep 4
+  read -r game_cpu game_main < <(cpu_share "$game_pid" 10)
+  resident=$(awk '/VmHWM/ { print int($2 / 1024) }' /proc/"$game_pid"/status)
+  finish_game
+  row "window: CPU during a game" "$game_cpu % of a core (game thread $game_main %)" "< 3 %" \
+    "$(awk -v c="$game_cpu" 'BEGIN { print (c < 3) ? 1 : 0 }')"
+  row "window: resident memory at its peak (a game)" "$resident MB" "< 40 MB" \
+    "$((resident < 40 ? 1 : 0))"
+  latency=$(sed -n 's/.*latency \([0-9.]*\) ms by design, worst tone onset \([0-9.]*\) ms.*/\1 ms by design, tones start up to \2 ms late/p' "$work/trace.txt")
+  row "window: audio output latency (SDL dummy device)" "${latency:-no audio device}" "—"
+fi
+
+# ----------------------------------------------------------------------------------------
+python3 - "$table" <<'EOF'
+import sys
+rows = [("figure", "value", "target", "")]
+rows += [tuple((line.rstrip("\n").split("\t") + [""] * 4)[:4]) for line in open(sys.argv[1])]
+widths = [max(len(r[k]) for r in rows) for k in range(3)]
+for r in rows:
+    print("  ".join(r[k].ljust(widths[k]) for k in range(3)) + "  " + r[3])
+EOF
