@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <string_view>
 
 #include "machine/sprite.h"
 
@@ -18,5 +20,16 @@ struct SpriteSet {
 
 // Builds the set (once, at start-up) and returns it; later calls return the same set.
 const SpriteSet& buildSpriteSet();
+
+// A sprite of the set with its name and the picture it was packed from: one line per pixel
+// row, top first, '.' for colour 0 and '1' to '3' for the colours.
+struct SpritePicture {
+  std::string_view name;
+  std::string_view grid;
+  const machine::Sprite* sprite = nullptr;
+};
+
+// Every sprite of the set with its picture, in the order of the set (for tools and checks).
+std::span<const SpritePicture> spritePictures();
 
 }  // namespace assets

@@ -13,8 +13,10 @@ namespace machine {
 // A blank (sign place) and the digits for n >= 0; "-" and the digits of −n otherwise.
 std::string numberText(int n);
 // The number at the start of a text: blanks (32, 9, 10) skipped before and inside it, an
-// optional sign, digits with at most one decimal point, an optional E or D exponent; 0 when
-// there is no number. A number beyond the range of a double fails with error 6.
+// optional sign, digits with at most one decimal point, an optional exponent (E or D in either
+// case, as the machine's BASIC read it, an optional sign, digits); it ends at the first
+// character that cannot continue it; 0 when there is no number. A number beyond the range of
+// a double fails with error 6; one too small for a double gives 0.
 double textValue(std::string_view text);
 // The largest whole number not above v.
 double roundDown(double v);
@@ -26,12 +28,15 @@ std::string clockText(const LocalTime& t);
 // "mm-dd-yyyy".
 std::string dateText(const LocalTime& t);
 
-// Text operations. Positions count from 1.
+// Text operations. Positions count from 1; a negative count of characters fails with error 5,
+// as in the machine's BASIC.
 std::string leftText(std::string_view text, int n);   // first n characters
 std::string rightText(std::string_view text, int n);  // last n characters
+// n characters from `position` (the rest when fewer remain, "" beyond the end); a position
+// below 1 fails with error 5.
 std::string midText(std::string_view text, int position, int n);
 int firstCode(std::string_view text);  // error 5 for the empty text
-std::string charText(int code);        // the one-character text of a code 0..255
+std::string charText(int code);        // the one-character text of a code 0..255, else error 5
 std::string blanks(int n);
 // Replaces the characters from `position` on by those of `with`, as many as fit before the
 // end; the length never changes. A position below 1 or beyond the length fails with error 5.

@@ -6,7 +6,10 @@
 namespace machine {
 
 // PCG32 (O'Neill's permuted congruential generator, XSH-RR output) over a 64-bit state:
-// the same seed gives the same sequence on every machine, with 32 bits per value.
+// state' = state × 6364136223846793005 + 1442695040888963407 (mod 2^64), and each value is
+// the old state's high bits xor-shifted and rotated down to 32 bits. Seeding follows the
+// reference generator: from state 0 one step, add the seed's 16 bits, one more step. Only
+// integer arithmetic, so the same seed gives the same sequence on every machine.
 class Random {
  public:
   Random();

@@ -42,7 +42,8 @@ class Screen {
   // Closed outline; `aspect` (vertical / horizontal radius) is used to the nearest 1/256.
   void drawEllipse(int centreX, int centreY, int radius, int colour, double aspect);
   // Combines the sprite with the screen at top-left (x, y). A sprite reaching beyond the
-  // right or bottom edge fails with error 5 and draws nothing.
+  // right or bottom edge fails with error 5 and draws nothing; so does one placed at a
+  // negative position or whose rows hold fewer bytes than its size needs.
   void putSprite(int x, int y, const Sprite& sprite, SpriteAction action);
   // Moves pixel rows [firstY, lastY] up by `by` rows and clears the `by` rows freed at the
   // bottom of that band (the text grid's scrolling).
@@ -56,12 +57,15 @@ class Screen {
   const std::array<Rgb, 4>& palette() const { return palette_; }
 
   const Pixels& pixels() const { return pixels_; }
-  // Counts every change of the picture or of the display switch, so that a back end knows
-  // when to present again.
+  // Counts every change of the picture, of the display switch or of the palette, so that a
+  // back end knows when to present again; drawing what is already there changes nothing.
   std::uint64_t generation() const { return generation_; }
 
  private:
   void touch() { ++generation_; }
+  // Runs of one row or one column, both ends included, clipped to the screen.
+  void setRun(int y, int xa, int xb, int colour);
+  void setColumn(int x, int ya, int yb, int colour);
   Pixels pixels_{};
   std::array<Rgb, 4> palette_ = cgaPalette0;
   bool displayEnabled_ = true;

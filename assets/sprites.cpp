@@ -1,0 +1,487 @@
+// The game's 29 sprites. Each picture is kept here as it looks, one text line per pixel row
+// ('.' colour 0, '1' green, '2' red, '3' brown), and packed into its record while compiling.
+#include "assets/sprites.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace assets {
+
+namespace {
+
+// Room for the largest record's rows: a big digit, 13 rows of 3 bytes.
+constexpr std::size_t maxRowBytes = 39;
+
+// One sprite's record, packed from its picture.
+struct PackedSprite {
+  std::string_view grid;
+  std::uint16_t widthBits = 0;
+  std::uint16_t height = 0;
+  std::array<std::uint8_t, maxRowBytes> rows{};
+
+  // The record as the screen draws it, over this packed storage.
+  constexpr machine::Sprite sprite() const {
+    machine::Sprite s{widthBits, height, {}};
+    s.rows = std::span<const std::uint8_t>(
+        rows.data(), static_cast<std::size_t>(height) * static_cast<std::size_t>(s.bytesPerRow()));
+    return s;
+  }
+};
+
+// What may stand between the rows of a picture in the source.
+constexpr bool isRowSeparator(char c) {
+  return c == ' ' || c == '\n';
+}
+
+// Packs a picture into its record: two bits a pixel, the leftmost pixel of each byte in its
+// highest bits, every row starting on a new byte, unused low bits 0. A picture with rows of
+// unequal length, an unknown character or too many bytes stops the build.
+constexpr PackedSprite pack(std::string_view grid) {
+  PackedSprite packed{grid};
+  std::size_t width = 0;
+  std::size_t row = 0;
+  std::size_t at = 0;
+  while (at < grid.size()) {
+    if (isRowSeparator(grid[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < grid.size() && !isRowSeparator(grid[end])) ++end;
+    const std::string_view line = grid.substr(at, end - at);
+    if (row == 0) width = line.size();
+    if (line.size() != width) throw "sprite rows of unequal length";
+    const std::size_t bytesPerRow = (2 * width + 7) / 8;
+    if ((row + 1) * bytesPerRow > maxRowBytes) throw "sprite too large";
+    for (std::size_t i = 0; i < width; ++i) {
+      const char c = line[i];
+      if (c != '.' && (c < '1' || c > '3')) throw "unknown sprite colour";
+      const int colour = c == '.' ? 0 : c - '0';
+      packed.rows[row * bytesPerRow + i / 4] |=
+          static_cast<std::uint8_t>(colour << (6 - 2 * (i % 4)));
+    }
+    ++row;
+    at = end;
+  }
+  if (row == 0) throw "empty sprite";
+  packed.widthBits = static_cast<std::uint16_t>(2 * width);
+  packed.height = static_cast<std::uint16_t>(row);
+  return packed;
+}
+
+// The snake: straight pieces, heads, tails and corners. A green outline along the sides, a
+// brown stripe along the middle that meets the stripe of the neighbouring pieces, red beside
+// the stripe in the heads.
+
+constexpr PackedSprite bodyHorizontal = pack(R"(
+    11111111
+    ........
+    33333333
+    ........
+    11111111
+)");
+
+constexpr PackedSprite bodyVertical = pack(R"(
+    1..3..1
+    1..3..1
+    1..3..1
+    1..3..1
+    1..3..1
+    1..3..1
+)");
+
+constexpr PackedSprite headUp = pack(R"(
+    ....1....
+    ...111...
+    ..12321..
+    ..12321..
+    .1.333.1.
+    1..333..1
+    1..333..1
+)");
+
+constexpr PackedSprite headRight = pack(R"(
+    111.....
+    ...11...
+    .332211.
+    33333311
+    .332211.
+    ...11...
+    111.....
+)");
+
+constexpr PackedSprite headLeft = pack(R"(
+    .....111
+    ...11...
+    .112233.
+    11333333
+    .112233.
+    ...11...
+    .....111
+)");
+
+constexpr PackedSprite headDown = pack(R"(
+    1..333..1
+    1..333..1
+    .1123211.
+    ..12321..
+    ...111...
+    ....1....
+)");
+
+constexpr PackedSprite tailUp = pack(R"(
+    1..3..1.
+    .1.3.1..
+    .1.3.1..
+    ..131...
+    ..131...
+    ...1....
+)");
+
+constexpr PackedSprite tailRight = pack(R"(
+    .....111
+    ..111...
+    11333333
+    ..111...
+    .....111
+    ........
+)");
+
+constexpr PackedSprite tailLeft = pack(R"(
+    111.....
+    ...111..
+    33333311
+    ...111..
+    111.....
+    ........
+)");
+
+constexpr PackedSprite tailDown = pack(R"(
+    ...1....
+    ..131...
+    ..131...
+    .1.3.1..
+    .1.3.1..
+    1..3..1.
+)");
+
+constexpr PackedSprite cornerLeftDown = pack(R"(
+    11111..
+    .....1.
+    3333.1.
+    ..33..1
+    1..3..1
+    1..3..1
+)");
+
+constexpr PackedSprite cornerRightDown = pack(R"(
+    ..111111
+    .1......
+    .1.33333
+    1..33...
+    1..3...1
+    1..3..1.
+)");
+
+constexpr PackedSprite cornerUpLeft = pack(R"(
+    1..3..1
+    ..33..1
+    3333.1.
+    .....1.
+    11111..
+)");
+
+constexpr PackedSprite cornerUpRight = pack(R"(
+    1..3..11
+    1..33...
+    .1.33333
+    .1......
+    ..111111
+)");
+
+// The food item, the eraser of a cell, and the marks of the time gauge, the name field and
+// the options menu.
+
+constexpr PackedSprite food = pack(R"(
+    .1.1.
+    1.1.1
+    .121.
+    1.1.1
+    .1.1.
+)");
+
+constexpr PackedSprite blankCell = pack(R"(
+    ........
+    ........
+    ........
+    ........
+    ........
+    ........
+)");
+
+constexpr PackedSprite smallMark = pack(R"(
+    2.
+    21
+    2.
+)");
+
+constexpr PackedSprite nameCursor = pack(R"(
+    2......2
+    22222222
+    .333333.
+)");
+
+constexpr PackedSprite menuArrow = pack(R"(
+    ...2.....
+    ...22....
+    ...2.2...
+    2222..2..
+    2......2.
+    2.......2
+    2......22
+    2222..22.
+    2222.22..
+    ...222...
+    ...22....
+    ...2.....
+)");
+
+// The big digits of the score and record fields: red, shaded green on the right.
+
+constexpr PackedSprite digit0 = pack(R"(
+    ..2222221..
+    .222222221.
+    2222..22221
+    222....2221
+    222....2221
+    22......221
+    22......221
+    22......221
+    222....2221
+    222....2221
+    2222..22221
+    .222222221.
+    ..2222221..
+)");
+
+constexpr PackedSprite digit1 = pack(R"(
+    ....2221...
+    ...22221...
+    ..222221...
+    .2222221...
+    222.2221...
+    22..2221...
+    ....2221...
+    ....2221...
+    ....2221...
+    ....2221...
+    ....2221...
+    22222222221
+    22222222221
+)");
+
+constexpr PackedSprite digit2 = pack(R"(
+    ..222221...
+    .22222221..
+    222...2221.
+    22.....221.
+    22.....221.
+    ......2221.
+    .....2221..
+    ....2221...
+    ...2221....
+    ..2221.....
+    .2221......
+    22222222221
+    22222222221
+)");
+
+constexpr PackedSprite digit3 = pack(R"(
+    22222222221
+    22222222221
+    .....22221.
+    ....22221..
+    ...22221...
+    ..22222221.
+    .......2221
+    ........221
+    ........221
+    22......221
+    222....2221
+    .222222221.
+    ..2222221..
+)");
+
+constexpr PackedSprite digit4 = pack(R"(
+    ......2221.
+    .....22221.
+    ....222221.
+    ...2222221.
+    ..222.2221.
+    .222..2221.
+    222...2221.
+    22222222221
+    22222222221
+    ......2221.
+    ......2221.
+    ......2221.
+    ......2221.
+)");
+
+constexpr PackedSprite digit5 = pack(R"(
+    22222222221
+    22222222221
+    2221.......
+    2221.......
+    22222221...
+    .222222221.
+    ......22221
+    .......2221
+    .......2221
+    .......2221
+    222...22221
+    2222222221.
+    .22222221..
+)");
+
+constexpr PackedSprite digit6 = pack(R"(
+    ..22222221.
+    .222222221.
+    .2221......
+    2221.......
+    2221.......
+    222222221..
+    2222222221.
+    2222...2221
+    222.....221
+    222.....221
+    2222...2221
+    .222222221.
+    ..2222221..
+)");
+
+constexpr PackedSprite digit7 = pack(R"(
+    .2222222221
+    .2222222221
+    .......2221
+    .......2221
+    ......2221.
+    ......2221.
+    .....2221..
+    .....2221..
+    ....2221...
+    ....2221...
+    ....2221...
+    ....2221...
+    ....2221...
+)");
+
+constexpr PackedSprite digit8 = pack(R"(
+    ..2222221..
+    .222222221.
+    2222..22221
+    222....2221
+    2222..22221
+    .222222221.
+    .222222221.
+    2222..22221
+    222....2221
+    222....2221
+    2222..22221
+    .222222221.
+    ..2222221..
+)");
+
+constexpr PackedSprite digit9 = pack(R"(
+    ..2222221..
+    .222222221.
+    222...22221
+    22.....2221
+    22.....2221
+    222...22221
+    .2222222221
+    ..222222221
+    .......2221
+    .......2221
+    ......22221
+    .222222221.
+    .22222221..
+)");
+
+constexpr SpriteSet spriteSet{
+    bodyHorizontal.sprite(),
+    bodyVertical.sprite(),
+    headUp.sprite(),
+    headRight.sprite(),
+    headLeft.sprite(),
+    headDown.sprite(),
+    tailUp.sprite(),
+    tailRight.sprite(),
+    tailLeft.sprite(),
+    tailDown.sprite(),
+    cornerLeftDown.sprite(),
+    cornerRightDown.sprite(),
+    cornerUpLeft.sprite(),
+    cornerUpRight.sprite(),
+    food.sprite(),
+    blankCell.sprite(),
+    smallMark.sprite(),
+    nameCursor.sprite(),
+    menuArrow.sprite(),
+    {digit0.sprite(), digit1.sprite(), digit2.sprite(), digit3.sprite(), digit4.sprite(),
+     digit5.sprite(), digit6.sprite(), digit7.sprite(), digit8.sprite(), digit9.sprite()},
+};
+
+// A sprite of the set with its name and picture.
+constexpr SpritePicture picture(std::string_view name, const PackedSprite& packed,
+                                const machine::Sprite& sprite) {
+  return {name, packed.grid, &sprite};
+}
+
+constexpr std::array<SpritePicture, 29> pictures{
+    picture("bodyHorizontal", bodyHorizontal, spriteSet.bodyHorizontal),
+    picture("bodyVertical", bodyVertical, spriteSet.bodyVertical),
+    picture("headUp", headUp, spriteSet.headUp),
+    picture("headRight", headRight, spriteSet.headRight),
+    picture("headLeft", headLeft, spriteSet.headLeft),
+    picture("headDown", headDown, spriteSet.headDown),
+    picture("tailUp", tailUp, spriteSet.tailUp),
+    picture("tailRight", tailRight, spriteSet.tailRight),
+    picture("tailLeft", tailLeft, spriteSet.tailLeft),
+    picture("tailDown", tailDown, spriteSet.tailDown),
+    picture("cornerLeftDown", cornerLeftDown, spriteSet.cornerLeftDown),
+    picture("cornerRightDown", cornerRightDown, spriteSet.cornerRightDown),
+    picture("cornerUpLeft", cornerUpLeft, spriteSet.cornerUpLeft),
+    picture("cornerUpRight", cornerUpRight, spriteSet.cornerUpRight),
+    picture("food", food, spriteSet.food),
+    picture("blankCell", blankCell, spriteSet.blankCell),
+    picture("smallMark", smallMark, spriteSet.smallMark),
+    picture("nameCursor", nameCursor, spriteSet.nameCursor),
+    picture("menuArrow", menuArrow, spriteSet.menuArrow),
+    picture("digit0", digit0, spriteSet.digits[0]),
+    picture("digit1", digit1, spriteSet.digits[1]),
+    picture("digit2", digit2, spriteSet.digits[2]),
+    picture("digit3", digit3, spriteSet.digits[3]),
+    picture("digit4", digit4, spriteSet.digits[4]),
+    picture("digit5", digit5, spriteSet.digits[5]),
+    picture("digit6", digit6, spriteSet.digits[6]),
+    picture("digit7", digit7, spriteSet.digits[7]),
+    picture("digit8", digit8, spriteSet.digits[8]),
+    picture("digit9", digit9, spriteSet.digits[9]),
+};
+
+}  // namespace
+
+// The set, packed while compiling; nothing is left to do at start-up.
+const SpriteSet& buildSpriteSet() {
+  return spriteSet;
+}
+
+// The set's sprites by name, with the pictures they were packed from.
+std::span<const SpritePicture> spritePictures() {
+  return pictures;
+}
+
+}  // namespace assets

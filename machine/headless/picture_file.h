@@ -1,0 +1,31 @@
+// Pictures of the screen as PNG files: the shots of scripted runs, the golden pictures of the
+// end-to-end tests, and the window's screenshots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "machine/screen.h"
+
+namespace machine::headless {
+
+// Writes the 320 × 200 picture in the screen's palette colours (whatever the display switch
+// says). The file is written beside the target and renamed over it, so a reader never sees
+// half a picture. Throws std::runtime_error naming the file when it cannot be written.
+void writePng(const std::filesystem::path& path, const Screen& screen);
+
+// Reads a picture written by writePng back into colour numbers, given the palette it was
+// written with. Nothing when the file is missing or unreadable, is not 320 × 200, or holds a
+// colour outside the palette (or a pixel that is not opaque).
+std::optional<Screen::Pixels> readPng(const std::filesystem::path& path,
+                                      const std::array<Rgb, 4>& palette);
+
+// Writes an RGB picture of any size, three bytes a pixel, rows from the top, the same way
+// as writePng.
+void writeRgbPng(const std::filesystem::path& path, int width, int height,
+                 std::span<const std::uint8_t> rgb);
+
+}  // namespace machine::headless
