@@ -105,7 +105,7 @@ struct Parser {
     }
     const auto [when, afterWhen] = firstWord(text);
     const bool relative = when.front() == '+';
-    const auto ms = decimal(relative ? when.substr(1) : when, 12);
+    const auto ms = decimal(relative ? when.substr(1) : when, 15);
     if (!ms) {
       throw KeyScriptError(
           line, "a line starts with its time in milliseconds, or +N, not " + quoted(when));
@@ -119,7 +119,8 @@ struct Parser {
                                      std::to_string(previousMs));
     }
     previousMs = at;
-    const std::string_view rest = trimmed(afterWhen);
+    std::string_view rest = afterWhen;
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
     if (rest.empty())
       throw KeyScriptError(line, std::string("an action follows the time ") + std::string(actions));
     const auto [action, argumentText] = firstWord(rest);
