@@ -2,8 +2,8 @@
 // and writing that replaces a file only once the new one is whole.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +11,9 @@ namespace machine {
 
 class Files {
  public:
-  // `directory` stands for the current directory (tests give a temporary one).
+  // `directory` stands for the current directory (tests give a temporary one). A file name is
+  // always a plain name inside it: one holding "/" or naming "." or ".." is refused (53 when
+  // reading, 67 when writing).
   explicit Files(std::filesystem::path directory = ".");
   ~Files();
   Files(const Files&) = delete;
@@ -19,33 +21,56 @@ class Files {
 
   // Error 53 when the file does not exist, 71 when it exists but cannot be read.
   void openForReading(const std::string& name);
-  // Exactly `count` characters: the file's bytes, then code 0 up to the end of its last
-  // 128-byte block, then code 26.
+  // Exactly `count` characters: the file's bytes as they are (a 26 among them too), then code 0
+  // up to the end of its last 128-byte block, then code 26.
   std::string readChars(int count);
   // Starts a new file of that name (written beside it and renamed over it at closeFiles).
-  // Error 67 when it cannot be created, 70 when the directory is write-protected.
+  // Error 67 when it cannot be created, 70 when the directory is write-protected. A file still
+  // being written is first finished as closeFiles does.
   void openForWriting(const std::string& name);
+  // Append to the file being written (error 5 when none is).
   void writeText(std::string_view text);
   void writeLineEnd();
   // Closes every open file. A file being written receives the end-of-file mark 26 and zero
   // bytes to the next multiple of 128, is flushed to disk and replaces the old file; a failure
-  // at any step leaves the old file as it was and fails with 61, 70, 71 or 72.
+  // at any step leaves the old file as it was and fails with 61, 67, 70, 71 or 72.
   void closeFiles();
   // Drops every open file without writing anything (the end of the program).
   void abandon();
 
-  // For tests: the next disk write fails with this operating-system error (e.g. ENOSPC).
-  void injectWriteFailure(int osError) { injectedError_ = osError; }
+  // The steps of a save, each a point where the disk can fail.
+  enum class SaveStep { create, write, flush, close, replace };
+  // For tests: the next disk write step fails with this operating-system error (e.g. ENOSPC),
+  // or, given `at`, that step of the save does. Used once.
+  void injectWriteFailure(int osError) { injected_ = {osError, std::nullopt}; }
+  void injectWriteFailure(int osError, SaveStep at) { injected_ = {osError, at}; }
 
  private:
+  struct Injected {
+    int osError = 0;
+    std::optional<SaveStep> at;
+  };
+  std::filesystem::path pathOf(const std::string& name, int badNameFailure) const;
+  void loadBlock();
+  int injectedFailure(SaveStep step);
+  [[noreturn]] void failWrite(int osError);
+  void commitWrite();
+  void dropWrite();
+  void closeReading();
+
   std::filesystem::path directory_;
-  std::string readData_;
-  std::size_t readPosition_ = 0;
+  int readFd_ = -1;
+  std::string block_;  // the 128-byte block being read
+  std::size_t blockPosition_ = 0;
+  bool endOfData_ = false;      // the file has no bytes after the current block
+  bool pastLastBlock_ = false;  // every further character reads as 26
   bool reading_ = false;
   std::string writeData_;
   std::filesystem::path writeTarget_;
+  std::filesystem::path temporary_;
+  int writeFd_ = -1;
   bool writing_ = false;
-  int injectedError_ = 0;
+  Injected injected_;
 };
 
 // The operating system's error numbers mapped onto the game's: see files.cpp for the table.

@@ -20,7 +20,7 @@ class ToneQueue {
   // One entry (frequency 0 for a silence) of `units` sound units, in the current mode:
   // foreground waits until every earlier entry has finished, then starts it and returns;
   // background queues it, waiting only while 256 entries are queued. Entries start on the
-  // sound player's steps (multiples of soundUnit).
+  // sound player's steps (multiples of soundUnit). An entry of 0 units is nothing.
   void play(int frequency, int units);
   // Silence at once and drop every queued entry.
   void stop();
@@ -41,7 +41,7 @@ class ToneQueue {
 };
 
 // playTone's conversion of clock ticks to sound units: × 32, halves away from zero,
-// at most 65535.
+// at most 65535. A negative (or undefined) duration fails with error 5.
 int ticksToUnits(double ticks);
 
 }  // namespace machine

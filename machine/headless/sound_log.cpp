@@ -1,0 +1,43 @@
+#include "machine/headless/sound_log.h"
+
+#include "machine/tone_queue.h"
+
+namespace machine::headless {
+
+SoundLog::SoundLog(std::ostream& out) : out_(out) {}
+
+// A new entry of the timeline. A foreground entry is made at its own start, so everything
+// before it has started; and beyond the queue's 256 entries the oldest have surely sounded.
+void SoundLog::schedule(const ToneEntry& entry) {
+  if (entry.foreground) writeStartedBefore(entry.start);
+  held_.push_back(entry);
+  while (held_.size() > ToneQueue::capacity) {
+    write(held_.front());
+    held_.pop_front();
+  }
+}
+
+// The break key or a stopped tone: what started before `from` sounded, the rest never will.
+void SoundLog::silenceFrom(Time from) {
+  finish(from);
+}
+
+void SoundLog::finish(Time now) {
+  writeStartedBefore(now);
+  held_.clear();
+  out_.flush();
+}
+
+void SoundLog::writeStartedBefore(Time t) {
+  while (!held_.empty() && held_.front().start < t) {
+    write(held_.front());
+    held_.pop_front();
+  }
+}
+
+void SoundLog::write(const ToneEntry& entry) {
+  out_ << entry.start / soundUnit << ' ' << entry.frequency << ' ' << entry.units << ' '
+       << (entry.foreground ? "fg" : "bg") << '\n';
+}
+
+}  // namespace machine::headless

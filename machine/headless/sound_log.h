@@ -1,0 +1,34 @@
+// The sound log: every entry of the tone timeline that actually started, one line each,
+// `start_units frequency_or_0 units fg|bg`, the start in sound units since the program began.
+//
+// An entry is known to have started only once the timeline has moved past its start: the log
+// holds the entries it is told about and writes them when a later silence, a later foreground
+// entry or the end of the program shows they sounded, and drops those a silence cancelled
+// first. Since the tone queue never holds more than 256 unfinished entries, anything older
+// than that has sounded, so the log holds at most that many.
+#pragma once
+
+#include <deque>
+#include <ostream>
+
+#include "machine/backend.h"
+
+namespace machine::headless {
+
+class SoundLog : public AudioSink {
+ public:
+  explicit SoundLog(std::ostream& out);
+
+  void schedule(const ToneEntry& entry) override;
+  void silenceFrom(Time from) override;
+  // The end of the program at `now`: writes the entries started before it, drops the rest.
+  void finish(Time now);
+
+ private:
+  void writeStartedBefore(Time t);
+  void write(const ToneEntry& entry);
+  std::ostream& out_;
+  std::deque<ToneEntry> held_;  // told about, not yet known to have started
+};
+
+}  // namespace machine::headless

@@ -1,0 +1,344 @@
+#include "machine/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "machine/failure.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using machine::Files;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+// The number an action fails with, 0 when it does not fail.
+int failureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const machine::Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+std::set<std::string> namesIn(const fs::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Bytes 0..n-1 of a file that starts with the end-of-file mark and holds every code.
+std::string sampleBytes(std::size_t n) {
+  std::string bytes;
+  for (std::size_t i = 0; i < n; ++i) bytes += static_cast<char>((26 + i) % 256);
+  return bytes;
+}
+
+class FilesTest : public testing::Test {
+ protected:
+  fs::path at(const std::string& name) const { return dir.path() / name; }
+  std::string saved(const std::string& text) {
+    files.openForWriting("durlo.rec");
+    files.writeText(text);
+    files.closeFiles();
+    return readFile(at("durlo.rec"));
+  }
+
+  TempDir dir;
+  Files files{dir.path()};
+};
+
+TEST_F(FilesTest, AFiftyByteFileReadsZerosToItsBlockEndThenEndOfFileMarks) {
+  const std::string data(50, 'x');
+  writeFile(at("durlo.rec"), data);
+  files.openForReading("durlo.rec");
+  const std::string chars = files.readChars(200);
+  EXPECT_EQ(chars.substr(0, 50), data);
+  EXPECT_EQ(chars.substr(50, 78), std::string(78, '\0'));  // characters 51 to 128
+  EXPECT_EQ(chars.substr(128), std::string(72, '\x1a'));   // characters 129 on
+}
+
+struct BlockCase {
+  std::size_t size;
+  std::size_t endOfBlocks;  // where the zero filling stops
+};
+
+class BlockRule : public FilesTest, public testing::WithParamInterface<BlockCase> {};
+
+// The data comes back as it is, a 26 and a 0 among it too; then zeros, then 26 for ever.
+TEST_P(BlockRule, DataThenZerosToTheLastBlockEndThen26) {
+  const auto [size, endOfBlocks] = GetParam();
+  writeFile(at("durlo.rec"), sampleBytes(size));
+  files.openForReading("durlo.rec");
+  const std::string chars = files.readChars(400);
+  ASSERT_EQ(chars.size(), 400u);
+  EXPECT_EQ(chars.substr(0, size), sampleBytes(size));
+  EXPECT_EQ(chars.substr(size, endOfBlocks - size), std::string(endOfBlocks - size, '\0'));
+  EXPECT_EQ(chars.substr(endOfBlocks), std::string(400 - endOfBlocks, '\x1a'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockRule,
+                         testing::Values(BlockCase{0, 0}, BlockCase{1, 128}, BlockCase{50, 128},
+                                         BlockCase{127, 128}, BlockCase{128, 128},
+                                         BlockCase{130, 256}, BlockCase{256, 256},
+                                         BlockCase{300, 384}),
+                         [](const auto& param) {
+                           return "Bytes" + std::to_string(param.param.size);
+                         });
+
+TEST_F(FilesTest, ReadingInPiecesGivesTheSameCharactersAsAtOnce) {
+  writeFile(at("durlo.rec"), sampleBytes(130));
+  files.openForReading("durlo.rec");
+  std::string pieces;
+  for (const int n : {1, 22, 105, 0, 3, 200, 69}) pieces += files.readChars(n);
+  files.closeFiles();
+  files.openForReading("durlo.rec");
+  EXPECT_EQ(pieces, files.readChars(400));
+}
+
+TEST_F(FilesTest, AMissingFileIsError53AndOpensNothing) {
+  EXPECT_EQ(failureOf([&] { files.openForReading("durlo.rec"); }), 53);
+  EXPECT_EQ(failureOf([&] { files.readChars(1); }), 5);
+}
+
+TEST_F(FilesTest, ARecordsLayoutWriteIsOneBlockWithMarkAndZeros) {
+  const std::string lines = sampleBytes(116);
+  files.openForWriting("durlo.rec");
+  files.writeText(lines);
+  files.writeLineEnd();
+  files.closeFiles();
+  const std::string expected = lines + "\r\n" + '\x1a' + std::string(9, '\0');
+  EXPECT_EQ(readFile(at("durlo.rec")), expected);
+  EXPECT_EQ(expected.size(), 128u);
+}
+
+TEST_F(FilesTest, ZeroFillingStopsAtTheNextMultipleOf128) {
+  EXPECT_EQ(saved(""), '\x1a' + std::string(127, '\0'));
+  EXPECT_EQ(saved(std::string(127, 'a')), std::string(127, 'a') + '\x1a');
+  EXPECT_EQ(saved(std::string(128, 'a')), std::string(128, 'a') + '\x1a' + std::string(127, '\0'));
+}
+
+TEST_F(FilesTest, SavingReplacesTheOldFileAndLeavesNothingElse) {
+  writeFile(at("durlo.rec"), std::string(300, 'o'));
+  EXPECT_EQ(saved("new").size(), 128u);
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
+}
+
+TEST_F(FilesTest, EveryByteRoundTripsTheEndOfFileMarkIncluded) {
+  const std::string data = sampleBytes(118);
+  saved(data);
+  files.openForReading("durlo.rec");
+  EXPECT_EQ(files.readChars(118), data);
+}
+
+TEST_F(FilesTest, TheOldFileStaysUntouchedUntilTheNewOneIsClosed) {
+  writeFile(at("durlo.rec"), "old records");
+  files.openForWriting("durlo.rec");
+  files.writeText("new records");
+  EXPECT_EQ(readFile(at("durlo.rec")), "old records");
+  files.closeFiles();
+  EXPECT_EQ(readFile(at("durlo.rec")).substr(0, 11), "new records");
+}
+
+TEST_F(FilesTest, AbandoningWritesNothingAndLeavesNoTraces) {
+  writeFile(at("durlo.rec"), "old records");
+  {
+    Files other(dir.path());
+    other.openForWriting("durlo.rec");
+    other.writeText("half a save");
+  }  // the end of the program
+  files.openForWriting("durlo.rec");
+  files.writeText("another");
+  files.abandon();
+  files.closeFiles();
+  EXPECT_EQ(readFile(at("durlo.rec")), "old records");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
+}
+
+TEST_F(FilesTest, WritingWithoutAnOpenFileIsABadCall) {
+  EXPECT_EQ(failureOf([&] { files.writeText("x"); }), 5);
+  EXPECT_EQ(failureOf([&] { files.writeLineEnd(); }), 5);
+}
+
+// Failures the operating system really gives, even to root.
+struct RealFailure {
+  const char* name;
+  std::function<void(const fs::path&)> setUp;  // in the test's directory
+  const char* filesDirectory;                  // where Files looks, inside it
+  bool writing;
+  const char* fileName;
+  int number;
+};
+
+class RealFailures : public testing::TestWithParam<RealFailure> {};
+
+TEST_P(RealFailures, GiveTheGamesErrorNumber) {
+  TempDir dir;
+  const RealFailure& c = GetParam();
+  if (c.setUp) c.setUp(dir.path());
+  const auto before = namesIn(dir.path());
+  Files files(dir.path() / c.filesDirectory);
+  EXPECT_EQ(failureOf([&] {
+              if (c.writing) {
+                files.openForWriting(c.fileName);
+                files.writeText("records");
+                files.closeFiles();
+              } else {
+                files.openForReading(c.fileName);
+              }
+            }),
+            c.number);
+  EXPECT_EQ(namesIn(dir.path()), before);
+}
+
+const auto aDirectoryNamedDurloRec = [](const fs::path& d) {
+  fs::create_directory(d / "durlo.rec");
+};
+const auto aPlainFileNamedSub = [](const fs::path& d) { writeFile(d / "sub", "x"); };
+const auto aSubdirectoryWithRecords = [](const fs::path& d) {
+  fs::create_directory(d / "sub");
+  writeFile(d / "durlo.rec", "outside");
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, RealFailures,
+    testing::Values(
+        RealFailure{"ReadingADirectory", aDirectoryNamedDurloRec, "", false, "durlo.rec", 71},
+        RealFailure{"ReadingInAMissingDirectory", nullptr, "missing", false, "durlo.rec", 53},
+        RealFailure{"ReadingUnderAPlainFile", aPlainFileNamedSub, "sub", false, "durlo.rec", 53},
+        RealFailure{"WritingOverADirectory", aDirectoryNamedDurloRec, "", true, "durlo.rec", 67},
+        RealFailure{"WritingInAMissingDirectory", nullptr, "missing", true, "durlo.rec", 67},
+        RealFailure{"WritingUnderAPlainFile", aPlainFileNamedSub, "sub", true, "durlo.rec", 67},
+        RealFailure{"ReadingOutsideTheDirectory", aSubdirectoryWithRecords, "sub", false,
+                    "../durlo.rec", 53},
+        RealFailure{"WritingOutsideTheDirectory", aSubdirectoryWithRecords, "sub", true,
+                    "../durlo.rec", 67},
+        RealFailure{"ReadingTheDirectoryItself", nullptr, "", false, ".", 53},
+        RealFailure{"WritingIntoASubdirectory", aSubdirectoryWithRecords, "", true, "sub/durlo.rec",
+                    67},
+        RealFailure{"ReadingAnEmptyName", nullptr, "", false, "", 53}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A tmpfs mounted for one test, where the test process may mount one (skipped elsewhere).
+class TmpfsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(where_);
+    if (::mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
+  }
+  bool remountReadOnly() {
+    return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+  }
+  const fs::path& where() const { return where_; }
+
+ private:
+  TempDir dir_;
+  fs::path where_ = dir_.path() / "disk";
+  bool mounted_ = false;
+};
+
+TEST_F(TmpfsTest, AWriteProtectedDiskIs70AndKeepsTheOldFile) {
+  writeFile(where() / "durlo.rec", "old records");
+  if (!remountReadOnly()) GTEST_SKIP() << "cannot remount read-only: " << std::strerror(errno);
+  Files files(where());
+  EXPECT_EQ(failureOf([&] { files.openForWriting("durlo.rec"); }), 70);
+  EXPECT_EQ(failureOf([&] { files.openForReading("missing.rec"); }), 53);
+  EXPECT_EQ(readFile(where() / "durlo.rec"), "old records");
+  EXPECT_EQ(namesIn(where()), std::set<std::string>{"durlo.rec"});
+}
+
+TEST_F(TmpfsTest, AFullDiskIs61AndKeepsTheOldFile) {
+  writeFile(where() / "durlo.rec", "old records");
+  {
+    std::ofstream filler(where() / "filler", std::ios::binary);
+    const std::string chunk(4096, 'f');
+    while (filler.write(chunk.data(), static_cast<std::streamsize>(chunk.size()))) filler.flush();
+  }
+  Files files(where());
+  EXPECT_EQ(failureOf([&] {
+              files.openForWriting("durlo.rec");
+              files.writeText(std::string(116, 'n'));
+              files.closeFiles();
+            }),
+            61);
+  EXPECT_EQ(readFile(where() / "durlo.rec"), "old records");
+  EXPECT_EQ(namesIn(where()), (std::set<std::string>{"durlo.rec", "filler"}));
+}
+
+using Step = Files::SaveStep;
+
+struct OsFailure {
+  int osError;
+  int number;
+  const char* name;
+};
+
+class InjectedFailures : public FilesTest,
+                         public testing::WithParamInterface<std::tuple<Step, OsFailure>> {};
+
+// Whatever step of a save fails, the old file stays byte for byte, no temporary file is left
+// behind, the failure's number is raised, and the next save works.
+TEST_P(InjectedFailures, LeaveTheOldFileWholeAndNothingBehind) {
+  const auto [step, failure] = GetParam();
+  const auto [osError, number, name] = failure;
+  const std::string old = sampleBytes(128);
+  writeFile(at("durlo.rec"), old);
+  files.injectWriteFailure(osError, step);
+  EXPECT_EQ(failureOf([&] {
+              files.openForWriting("durlo.rec");
+              files.writeText("new records");
+              files.writeLineEnd();
+              files.closeFiles();
+            }),
+            number);
+  EXPECT_EQ(readFile(at("durlo.rec")), old);
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
+  EXPECT_EQ(saved("new records").substr(0, 11), "new records");
+}
+
+std::string nameOfInjection(const testing::TestParamInfo<InjectedFailures::ParamType>& info) {
+  static const char* const steps[] = {"Create", "Write", "Flush", "Close", "Replace"};
+  const auto [step, failure] = info.param;
+  return steps[static_cast<int>(step)] + std::string("With") + failure.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, InjectedFailures,
+    testing::Combine(testing::Values(Step::create, Step::write, Step::flush, Step::close,
+                                     Step::replace),
+                     testing::Values(OsFailure{ENOSPC, 61, "ENOSPC"},
+                                     OsFailure{EDQUOT, 61, "EDQUOT"}, OsFailure{EROFS, 70, "EROFS"},
+                                     OsFailure{EACCES, 70, "EACCES"}, OsFailure{EIO, 72, "EIO"})),
+    nameOfInjection);
+
+TEST_F(FilesTest, AnInjectedFailureHitsTheNextStepOnly) {
+  files.injectWriteFailure(ENOSPC);
+  EXPECT_EQ(failureOf([&] { files.openForWriting("durlo.rec"); }), 61);
+  files.openForWriting("durlo.rec");
+  files.injectWriteFailure(EIO);
+  EXPECT_EQ(failureOf([&] { files.closeFiles(); }), 72);
+  EXPECT_FALSE(fs::exists(at("durlo.rec")));
+  EXPECT_EQ(saved("x").size(), 128u);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "machine/headless/sound_log.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "machine/headless/virtual_clock.h"
+#include "machine/tone_queue.h"
+
+namespace {
+
+using machine::clockTick;
+using machine::soundUnit;
+
+class SoundLogTest : public testing::Test {
+ protected:
+  SoundLogTest() { tones.addSink(&log); }
+  machine::headless::VirtualClock clock;
+  machine::ToneQueue tones{clock};
+  std::ostringstream out;
+  machine::headless::SoundLog log{out};
+};
+
+TEST_F(SoundLogTest, WritesEachEntryThatStartedInUnitsAndMode) {
+  tones.play(80, 32);
+  tones.play(160, 32);
+  tones.setForeground(false);
+  tones.play(0, 6);
+  tones.play(300, 32);
+  log.finish(200 * soundUnit);
+  EXPECT_EQ(out.str(), "0 80 32 fg\n32 160 32 fg\n64 0 6 bg\n70 300 32 bg\n");
+}
+
+TEST_F(SoundLogTest, LeavesOutWhatASilenceCancelledBeforeItStarted) {
+  tones.setForeground(false);
+  for (int i = 1; i <= 4; ++i) tones.play(100 * i, 32);
+  clock.waitUntil(clockTick + 1);  // the second entry has just started
+  tones.stop();
+  tones.play(50, 6);
+  log.finish(clock.now() + 3 * soundUnit);
+  EXPECT_EQ(out.str(), "0 100 32 bg\n32 200 32 bg\n33 50 6 bg\n");
+}
+
+TEST_F(SoundLogTest, TheEndOfTheProgramDropsWhatHadNotStarted) {
+  tones.setForeground(false);
+  tones.play(80, 32);
+  tones.play(90, 32);
+  log.finish(clockTick);  // the second would start just now
+  EXPECT_EQ(out.str(), "0 80 32 bg\n");
+}
+
+TEST_F(SoundLogTest, WritesAsTheGameGoesOnRatherThanHoldingEveryEntry) {
+  tones.setForeground(false);
+  for (int i = 0; i < 300; ++i) tones.play(100, 1);
+  // The queue is never longer than 256 entries, so the first 44 have certainly sounded.
+  std::istringstream lines(out.str());
+  int written = 0;
+  for (std::string line; std::getline(lines, line);) ++written;
+  EXPECT_EQ(written, 300 - 256);
+}
+
+}  // namespace
