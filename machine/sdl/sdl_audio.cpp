@@ -1,7 +1,11 @@
 #include "machine/sdl/sdl_audio.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace machine::sdl {
 namespace {
@@ -29,9 +33,35 @@ double polyBlep(double t, double dt) {
   return 0.0;
 }
 
+// Keeps the sound libraries from printing their complaints while the device is looked for
+// (ALSA lists every card it cannot open): a missing device is no error for the game, and
+// description() says why it is silent. DURLO_TRACE=1 lets them through.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    const char* trace = std::getenv("DURLO_TRACE");
+    if (trace && *trace && *trace != '0') return;
+    saved_ = dup(2);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) dup2(null, 2);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, 2);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 SdlAudio::SdlAudio(const SdlTimeline& timeline) : timeline_(timeline) {
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     description_ = std::string("no audio: ") + SDL_GetError();
     return;

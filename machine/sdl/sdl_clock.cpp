@@ -81,9 +81,9 @@ void SdlClock::handle(const SDL_Event& event) {
   }
 }
 
-void SdlClock::pump() {
+void SdlClock::drainQueue() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
 void SdlClock::runDueEvents(Time until) {
@@ -99,20 +99,23 @@ void SdlClock::waitUntil(Time until) {
   waited_ = true;
   if (!closing_) {
     const std::int64_t deadline = timeline_.deadline(until);
-    pump();
+    bool pumped = false;  // SDL reads the window system's events while it waits
     for (;;) {
       const std::int64_t real = SdlTimeline::realNow();
       presentIfDue(real);
-      if (closing_ || real >= deadline) break;
+      if (closing_) break;
+      if (real >= deadline) {
+        if (!pumped) SDL_PumpEvents();
+        drainQueue();
+        break;
+      }
       std::int64_t wake = deadline;
       if (presentWanted()) wake = std::min(wake, lastPresent_ + refreshPeriod_);
       const std::int64_t ms =
           std::clamp<std::int64_t>((wake - real + 999'999) / 1'000'000, 1, 1'000);
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) {
-        handle(event);
-        pump();
-      }
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) handle(event);
+      pumped = true;
     }
     const std::int64_t lag = SdlTimeline::realNow() - deadline;
     if (lag > largestLag) timeline_.rebase(lag);

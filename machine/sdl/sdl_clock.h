@@ -52,7 +52,7 @@ class SdlClock : public Clock {
 
  private:
   void handle(const SDL_Event& event);
-  void pump();
+  void drainQueue();  // the events SDL already holds
   void presentIfDue(std::int64_t realNow);
   bool presentWanted() const;
   void runDueEvents(Time until);

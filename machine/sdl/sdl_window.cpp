@@ -113,8 +113,10 @@ void SdlWindow::createRenderer() {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ && isSoftwareOpenGl(renderer_)) {
+      // SDL would show even its software renderer's frames through OpenGL: not here.
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
   }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, software);
