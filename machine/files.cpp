@@ -203,8 +203,13 @@ void Files::openForWriting(const std::string& name) {
   if (writing_) commitWrite();
   if (const int error = injectedFailure(SaveStep::create)) raise(failureForOsError(error, true));
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-    raise(failureForOsError(EISDIR, true));
+  if (::stat(target.c_str(), &existing) == 0) {
+    if (S_ISDIR(existing.st_mode)) raise(failureForOsError(EISDIR, true));
+    // A records file the player has made read-only is write-protected: the save must not
+    // slip past that by renaming a new file over it.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      raise(failureForOsError(errno, true));
+    }
   }
   int fd = -1;
   std::filesystem::path temporary;

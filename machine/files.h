@@ -25,8 +25,9 @@ class Files {
   // up to the end of its last 128-byte block, then code 26.
   std::string readChars(int count);
   // Starts a new file of that name (written beside it and renamed over it at closeFiles).
-  // Error 67 when it cannot be created, 70 when the directory is write-protected. A file still
-  // being written is first finished as closeFiles does.
+  // Error 67 when it cannot be created, 70 when the directory or the old file itself is
+  // write-protected (the old file then stays as it is). A file still being written is first
+  // finished as closeFiles does.
   void openForWriting(const std::string& name);
   // Append to the file being written (error 5 when none is).
   void writeText(std::string_view text);

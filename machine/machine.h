@@ -73,6 +73,11 @@ class Machine : public InputSink {
 
   // --- keyboard and sound
   std::string readKey() { return keyboard.readKey(); }
+  // readKey until it returns nothing, every key dropped (before the game waits for an answer).
+  void emptyKeyboard() {
+    while (!readKey().empty()) {
+    }
+  }
   // playTone(frequency, clock ticks): error 5 below 37 Hz; 0 ticks silences and empties.
   void playTone(int frequency, double ticks);
   void beep() { tones.play(800, 128); }

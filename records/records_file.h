@@ -10,10 +10,14 @@ namespace records {
 inline constexpr const char* recordsFileName = "durlo.rec";
 
 // The number at the start of a record line.
-inline double recordValue(std::string_view line) { return machine::textValue(line); }
+inline double recordValue(std::string_view line) {
+  return machine::textValue(line);
+}
 // Reads speedFactor and recordLines 1..5 (start-up).
 void loadRecords(game::Program& p);
 // Writes the file when recordsChanged is set, with the save message (the quit entry).
 void saveRecords(game::Program& p);
+// Writes the file as it stands, without a message (saveRecords, and the closing of the window).
+void writeRecordsFile(game::Program& p);
 
 }  // namespace records

@@ -7,21 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "machine/failure.h"
+#include "support/test_support.h"
 
 namespace {
 
 using machine::LocalTime;
-
-// The error number a service call fails with, or 0 when it succeeds.
-int failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const machine::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
+using testing_support::failureOf;
 
 TEST(NumberText, CarriesASignPlace) {
   const struct {

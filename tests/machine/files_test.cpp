@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,26 +14,16 @@
 #include <string>
 #include <tuple>
 
-#include "machine/failure.h"
 #include "support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using machine::Files;
+using testing_support::failureOf;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-// The number an action fails with, 0 when it does not fail.
-int failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const machine::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
-}
 
 std::set<std::string> namesIn(const fs::path& directory) {
   std::set<std::string> names;
@@ -232,6 +224,44 @@ INSTANTIATE_TEST_SUITE_P(
                     67},
         RealFailure{"ReadingAnEmptyName", nullptr, "", false, "", 53}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The player's own user, or one without root's rights when the tests run as root: root may
+// write any file, so a read-only file shows only to another user. Given back at destruction.
+class OrdinaryUser {
+ public:
+  OrdinaryUser() {
+    if (::geteuid() == 0 && ::seteuid(nobody) == 0) switched_ = true;
+  }
+  ~OrdinaryUser() {
+    if (switched_ && ::seteuid(0) != 0) std::abort();
+  }
+  OrdinaryUser(const OrdinaryUser&) = delete;
+  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+  bool ordinary() const { return ::geteuid() != 0; }
+
+ private:
+  static constexpr uid_t nobody = 65534;
+  bool switched_ = false;
+};
+
+TEST(ReadOnlyRecords, SavingOverAReadOnlyFileIs70AndKeepsIt) {
+  TempDir dir;
+  fs::permissions(dir.path(), fs::perms::all);  // the directory itself lets anyone write
+  writeFile(dir.path() / "durlo.rec", "old records");
+  fs::permissions(dir.path() / "durlo.rec",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Files files(dir.path());
+  const OrdinaryUser user;
+  if (!user.ordinary()) GTEST_SKIP() << "cannot leave root's rights";
+  EXPECT_EQ(failureOf([&] {
+              files.openForWriting("durlo.rec");
+              files.writeText("new records");
+              files.closeFiles();
+            }),
+            70);
+  EXPECT_EQ(readFile(dir.path() / "durlo.rec"), "old records");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
+}
 
 // A tmpfs mounted for one test, where the test process may mount one (skipped elsewhere).
 class TmpfsTest : public testing::Test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/failure.h"
 #include "machine/headless/virtual_clock.h"
 #include "support/recording_sink.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -38,12 +38,7 @@ class MusicTest : public testing::Test {
   }
   // Plays a text expected to break the rules, and tells the number it failed with.
   int failureOf(const std::string& text) {
-    try {
-      music.play(text);
-    } catch (const machine::Failure& failure) {
-      return failure.number();
-    }
-    return 0;
+    return testing_support::failureOf([&] { music.play(text); });
   }
 
   machine::headless::VirtualClock clock;

@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "machine/failure.h"
 #include "machine/test_sprite.h"
+#include "support/test_support.h"
 
 namespace {
 
 using machine::Screen;
 using machine::SpriteAction;
+using testing_support::failureOf;
 using testing_support::TestSprite;
 
 using Point = std::pair<int, int>;
@@ -41,16 +42,6 @@ std::vector<Point> paintedPoints(const Screen& screen) {
     return std::pair(a.second, a.first) < std::pair(b.second, b.first);
   });
   return points;
-}
-
-// The error number a call fails with, 0 when it succeeds.
-int failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const machine::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
 }
 
 // A screen with a pattern of every colour, so that xor and overwrite show.

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "assets/font.h"
-#include "machine/failure.h"
+#include "support/test_support.h"
 
 namespace {
 
 using machine::Screen;
 using machine::TextGrid;
+using testing_support::failureOf;
 
 using Cell = std::pair<int, int>;  // row, column
 using CellPixels = std::array<int, 64>;
@@ -66,16 +67,6 @@ std::string letters(int length) {
   std::string s;
   for (int i = 0; i < length; ++i) s += static_cast<char>('A' + i % 26);
   return s;
-}
-
-// The error number a call fails with, 0 when it succeeds.
-int failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const machine::Failure& failure) {
-    return failure.number();
-  }
-  return 0;
 }
 
 TEST_F(TextGridTest, FitRuleMovesATextWholeOnlyWhenItDoesNotFitAndTheRowIsStarted) {

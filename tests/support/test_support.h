@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,5 +41,15 @@ std::filesystem::path outputPath(const std::string& name);
 // The bytes of a file, or of a text, as a std::string.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The error number a service call fails with, 0 when it succeeds.
+inline int failureOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const machine::Failure& failure) {
+    return failure.number();
+  }
+  return 0;
+}
 
 }  // namespace testing_support

@@ -1,0 +1,111 @@
+#include "app/program.h"
+
+#include <cstdio>
+
+#include "app/options_menu.h"
+#include "app/title_screen.h"
+#include "assets/sprites.h"
+#include "game/main_loop.h"
+#include "game/play_field.h"
+#include "game/state.h"
+#include "records/end_of_game.h"
+#include "records/error_handler.h"
+#include "records/records_file.h"
+
+namespace app {
+
+namespace {
+
+// The stages of a run; each hands over to the next, and only the quit entry leaves the cycle.
+enum class Stage { optionsMenu, playField, game, endOfGame, quit };
+
+// Everything between installing the error handler and the first menu: screen, random seed,
+// the player's choices, the records, the sprites and the title.
+void startUp(game::Program& p) {
+  machine::Machine& m = p.m;
+  m.setGraphicsMode();
+  m.setPalette(0, 0);
+  m.seedRandom(static_cast<int>(machine::textValue(machine::rightText(m.clockText(), 2))));
+  p.state.gameOption = 1;
+  p.state.playerName = machine::blanks(9);
+  records::loadRecords(p);
+  p.sprites = &assets::buildSpriteSet();
+  drawTitleScreen(p);
+}
+
+// Start-up, then menu, play field, game and end of game in turn, any number of times, until
+// the quit entry saves the records and ends the program.
+[[noreturn]] void runStages(game::Program& p) {
+  startUp(p);
+  Stage stage = Stage::optionsMenu;
+  for (;;) {
+    switch (stage) {
+      case Stage::optionsMenu:
+        runOptionsMenu(p);
+        stage = Stage::playField;
+        break;
+      case Stage::playField:
+        game::drawPlayField(p);
+        stage = p.state.gameOption == 6 ? Stage::quit : Stage::game;
+        break;
+      case Stage::game:
+        game::playGame(p);
+        stage = Stage::endOfGame;
+        break;
+      case Stage::endOfGame:
+        records::endGame(p);
+        stage = Stage::optionsMenu;
+        break;
+      case Stage::quit:
+        records::saveRecords(p);
+        p.m.endProgram(0);
+    }
+  }
+}
+
+// The window was closed: a game that is beating its record keeps its line, and the file is
+// written if any record was passed in the run (this one included, even when the close came
+// during its record fanfare, before the game noted the record). Nothing here waits.
+[[noreturn]] void closeProgram(game::Program& p) {
+  int status = 0;
+  try {
+    bool passed = p.state.recordsChanged != 0;
+    if (p.state.gameInProgress && records::beatsRecord(p)) {
+      p.state.recordLines[p.state.gameOption] = records::newRecordLine(p);
+      passed = true;
+    }
+    if (passed) records::writeRecordsFile(p);
+  } catch (const machine::Failure& failure) {
+    std::fprintf(stderr, "durlo: the records could not be written to %s (error %d)\n",
+                 records::recordsFileName, failure.number());
+    status = 1;
+  }
+  p.m.endProgram(status);
+}
+
+}  // namespace
+
+// The program from its first step to its end; the error handler is in place before anything
+// else happens, and every way out passes through endProgram.
+int runProgram(machine::Machine& m) {
+  game::Program p{m, {}, nullptr};
+  m.setErrorHandler([&p] { records::handleError(p); });
+  int status = 1;
+  try {
+    try {
+      runStages(p);
+    } catch (const machine::Failure& failure) {
+      m.recordFailure(failure.number());
+      m.errorHandler()();
+      m.endProgram(1);
+    } catch (const machine::CloseRequest&) {
+      closeProgram(p);
+    }
+  } catch (const machine::ProgramEnd& end) {
+    status = end.status();
+  }
+  m.setErrorHandler({});
+  return status;
+}
+
+}  // namespace app
