@@ -204,7 +204,7 @@ VirtualDisplay::~VirtualDisplay() {
   }
 }
 
-std::vector<std::pair<std::string, std::optional<std::string>>> VirtualDisplay::env() const {
+Environment VirtualDisplay::env() const {
   return {{"DISPLAY", name_}, {"WAYLAND_DISPLAY", std::nullopt}, {"XAUTHORITY", std::nullopt}};
 }
 

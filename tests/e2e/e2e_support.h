@@ -23,10 +23,14 @@ struct Result {
 
 // A program to start: its arguments (the first is the program), where it runs, and the
 // environment variables to set (a value) or remove (none).
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
 struct Launch {
+  Launch(std::vector<std::string> arguments, std::filesystem::path directory = ".",
+         Environment environment = {})
+      : args(std::move(arguments)), dir(std::move(directory)), env(std::move(environment)) {}
   std::vector<std::string> args;
-  std::filesystem::path dir = ".";
-  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  std::filesystem::path dir;
+  Environment env;
 };
 
 // A started program, ended when it goes out of scope.
@@ -80,7 +84,7 @@ class VirtualDisplay {
   bool ready() const { return !name_.empty(); }
   const std::string& name() const { return name_; }  // ":N"
   // The environment of a program on this display.
-  std::vector<std::pair<std::string, std::optional<std::string>>> env() const;
+  Environment env() const;
 
  private:
   pid_t pid_ = -1;

@@ -109,7 +109,7 @@ const std::string gameScript =
     "1000 key Enter\n"
     "2900 shot field.png\n"
     "3100 key Up\n"
-    "5500 shot death.png\n"
+    "5540 shot death.png\n"
     "8500 shot message.png\n"
     "11500 shot menu.png\n"
     "+500 close\n";
@@ -119,7 +119,8 @@ TEST_F(HeadlessRun, GoldenTitleWithTheFirstMenu) {
   EXPECT_EQ(r.status, 0) << r.err;
   expectGolden("title_menu.png");
   const auto picture = shot("title_menu.png");
-  EXPECT_TRUE(e2e::rowShows(picture, 12, 1, "    OPTIONS       MEILLEURS SCORES      "));
+  EXPECT_TRUE(e2e::rowShows(picture, 12, 5, "OPTIONS       MEILLEURS SCORES"));
+  EXPECT_TRUE(e2e::rowShows(picture, 24, 1, "ZAMBOR k."));
   EXPECT_TRUE(e2e::rowShows(picture, 24, 31, "13:05:07"));
 }
 

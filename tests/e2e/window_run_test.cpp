@@ -31,8 +31,7 @@ class WindowRun : public ::testing::Test {
     e2e::copyShippedRecords(dir.path());
   }
 
-  e2e::Launch launch(std::vector<std::string> args,
-                     std::vector<std::pair<std::string, std::optional<std::string>>> more = {}) {
+  e2e::Launch launch(std::vector<std::string> args, e2e::Environment more = {}) {
     e2e::Launch l{std::move(args), dir.path(), display_->env()};
     l.env.insert(l.env.end(), more.begin(), more.end());
     return l;
@@ -110,7 +109,7 @@ class WindowRun : public ::testing::Test {
 };
 
 bool menuShown(const machine::Screen::Pixels& p) {
-  return e2e::rowShows(p, 12, 1, "    OPTIONS       MEILLEURS SCORES      ");
+  return e2e::rowShows(p, 12, 5, "OPTIONS       MEILLEURS SCORES");
 }
 
 TEST_F(WindowRun, KeysSentToTheWindowStartOptionThree) {
