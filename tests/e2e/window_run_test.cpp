@@ -60,8 +60,9 @@ class WindowRun : public ::testing::Test {
   // A screenshot of the window, read back through the 4:3 area to the game's picture.
   std::optional<WindowPicture> screenshot(const std::string& window) {
     const auto file = dir.path() / "window.ppm";
-    const e2e::Result r = e2e::run(launch({"import", "-window", window, "ppm:" + file.string()}),
-                                   std::chrono::seconds(20));
+    const e2e::Result r =
+        e2e::run(launch({"import", "-window", window, "-depth", "8", "ppm:" + file.string()}),
+                 std::chrono::seconds(20));
     if (r.status != 0) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string magic;
