@@ -35,12 +35,12 @@ measure() {
   awk -v a="$before" -v b="$after" -v s="$seconds" 'BEGIN { printf "%.2f %%", 100 * (b - a) / s }'
 }
 
-# A game of option 1 that circles in a square of four cells until the script closes it.
+# A game of option 1 that circles in a square of ten cells until the script closes it.
 {
   echo "500 key Enter"
   t=3000
   while [ $t -lt 40000 ]; do
-    for k in Up Right Down Left; do echo "$t key $k"; t=$((t + 440)); done
+    for k in Up Right Down Left; do echo "$t key $k"; t=$((t + 1120)); done
   done
   echo "$t close"
 } > "$work/circle.keys"
