@@ -7,6 +7,7 @@
 
 #include "app/menu_screen.h"
 #include "support/program_run.h"
+#include "support/recording_sink.h"
 
 namespace {
 
@@ -193,6 +194,39 @@ TEST(OptionsMenu, NameEntryFollowsTheEditingKeys) {
     EXPECT_EQ(testing_support::pointerEntry(menu), 1);
     EXPECT_TRUE(
         testing_support::showsMenuRows(menu, testing_support::menuRows(recordLines, c.name)));
+  }
+}
+
+// A bell (code 7) in the name rings each time the name is printed, so it tells when the menu
+// shows the name again: after every key but Backspace at the first place, which waits for the
+// next key as it is.
+TEST(OptionsMenu, BackspaceAtTheFirstPlaceDoesNotShowTheNameAgain) {
+  struct Case {
+    const char* what;
+    std::vector<Key> sequence;  // after the bell typed at the first place
+    int rings;                  // after the one of the bell's own typing
+  };
+  const Key bell{7, 34};
+  const std::vector<Case> cases{
+      {"Left to the first place", {keys::left}, 1},
+      {"then Backspace", {keys::left, keys::backspace}, 1},
+      {"then Backspace twice and Right",
+       {keys::left, keys::backspace, keys::backspace, keys::right},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MenuRun visit;
+    testing_support::RecordingSink sound;
+    visit.run.m.tones.addSink(&sound);
+    machine::Time t = ms(100);
+    visit.after({bell}, t);
+    for (const Key& key : c.sequence) visit.after({key}, t += ms(500));
+    visit.finish();
+    const auto rings =
+        std::count_if(sound.entries.begin(), sound.entries.end(),
+                      [](const machine::ToneEntry& e) { return e.frequency == 800; });
+    EXPECT_EQ(rings, 1 + c.rings);
   }
 }
 

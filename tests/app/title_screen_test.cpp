@@ -123,6 +123,23 @@ TEST(TitleScreen, LogoIsMadeOfBlockCharactersAndTheTouchUpBoxes) {
   }
 }
 
+// The ellipse comes after the texts: the blanks that lead the logo rows cross its left arc,
+// and it must stay whole over them.
+TEST(TitleScreen, TheEllipseStandsWholeOverTheTexts) {
+  const Screen title = titleAlone();
+  Screen ellipse;
+  ellipse.drawEllipse(160, 35, 147, 2, 0.23);
+  int pixels = 0;
+  for (int y = 0; y < Screen::height; ++y) {
+    for (int x = 0; x < Screen::width; ++x) {
+      if (ellipse.pixelColour(x, y) == 0) continue;
+      ++pixels;
+      EXPECT_EQ(title.pixelColour(x, y), 2) << "(" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_GT(pixels, 300);
+}
+
 TEST(TitleScreen, EverythingButTheCreditLiesInsideTheEllipseAndTheSnakeInItsRectangle) {
   const Screen title = titleAlone();
   Screen ellipse;

@@ -12,6 +12,7 @@
 #include "game/play_field.h"
 #include "game/state.h"
 #include "support/recording_sink.h"
+#include "support/screen_reading.h"
 #include "support/test_support.h"
 
 namespace game_test {
@@ -53,10 +54,7 @@ class GameTest : public ::testing::Test {
   }
   // True when the rectangle of `sprite` at (x, y) holds exactly the sprite's pixels.
   bool shows(int x, int y, const machine::Sprite& sprite) const {
-    for (int j = 0; j < sprite.height; ++j)
-      for (int i = 0; i < sprite.width(); ++i)
-        if (pixel(x + i, y + j) != sprite.colourAt(i, j)) return false;
-    return true;
+    return testing_support::showsSprite(hm.m.screen, x, y, sprite);
   }
   bool cellShows(int i, int j, const machine::Sprite& sprite) const {
     const game::Point at = game::cellOrigin(i, j);

@@ -1,29 +1,19 @@
 // The status row: the text, the big digits of the score and the record, and the clock.
 #include "game/status_row.h"
 
-#include "assets/font.h"
 #include "game_test_fixture.h"
+#include "support/screen_reading.h"
 
 namespace game_test {
 namespace {
 
 class StatusRowTest : public GameTest {
  protected:
-  // True when text cell (row, column) shows the glyph of `code` as printed text does.
-  bool showsChar(int row, int column, unsigned char code) const {
-    const auto& glyph = assets::cp437Font()[code];
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 8; ++x) {
-        const int want = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? 3 : 0;
-        if (pixel(8 * (column - 1) + x, 8 * (row - 1) + y) != want) return false;
-      }
-    return true;
-  }
   bool showsText(int row, int column, std::string_view text) const {
-    for (std::size_t k = 0; k < text.size(); ++k)
-      if (!showsChar(row, column + static_cast<int>(k), static_cast<unsigned char>(text[k])))
-        return false;
-    return true;
+    return testing_support::showsText(hm.m.screen, row, column, text);
+  }
+  bool showsChar(int row, int column, unsigned char code) const {
+    return testing_support::cellShows(hm.m.screen, row, column, code);
   }
   // The three big digits of a field, e.g. "042".
   bool showsDigits(int leftX, std::string_view digits) const {

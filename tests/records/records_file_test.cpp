@@ -138,17 +138,10 @@ TEST_F(RecordsTest, RandomFilesLoadWithoutComplaint) {
 }
 
 TEST_F(RecordsTest, MissingOrUnreadableFilesFailWithTheirNumbers) {
-  const auto failureOf = [&] {
-    try {
-      records::loadRecords(p);
-    } catch (const machine::Failure& failure) {
-      return failure.number();
-    }
-    return 0;
-  };
-  EXPECT_EQ(failureOf(), 53);
+  const auto load = [&] { records::loadRecords(p); };
+  EXPECT_EQ(testing_support::failureOf(load), 53);
   std::filesystem::create_directory(file());
-  EXPECT_EQ(failureOf(), 71);
+  EXPECT_EQ(testing_support::failureOf(load), 71);
 }
 
 TEST(RecordValue, IsTheNumberAtTheStartOfTheLine) {
