@@ -135,6 +135,50 @@ TEST_F(WindowRun, KeysSentToTheWindowStartOptionThree) {
   EXPECT_EQ(r.status, 0) << "SIGTERM closes the game like the window's close button: " << r.err;
 }
 
+// Black outside the 4:3 area of a window of `width` × `height`, as a screenshot shows it.
+bool barsAreBlack(const std::filesystem::path& ppm) {
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  in >> magic >> width >> height >> maxValue;
+  in.get();
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  const SDL_Rect area = machine::sdl::pictureArea(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+      const auto i = static_cast<std::size_t>((y * width + x) * 3);
+      if (!inside && (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// (Full screen needs a window manager to honour it, which the test display has not.)
+TEST_F(WindowRun, AnyWindowShapeKeepsThePictureAt4To3WithBlackBars) {
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  EXPECT_EQ(screenshot(window)->width, 640);
+  EXPECT_EQ(screenshot(window)->height, 480);
+  // Screenshots show what is on the screen: the window goes to its top-left corner.
+  xdotool({"windowmove", "--sync", window, "0", "0"});
+  // Wider than 4:3: bars left and right; then taller: bars above and below.
+  for (const auto& [width, height] : {std::pair{1100, 500}, std::pair{500, 700}}) {
+    SCOPED_TRACE(width);
+    xdotool({"windowsize", "--sync", window, std::to_string(width), std::to_string(height)});
+    EXPECT_TRUE(windowShows(window, [&](const machine::Screen::Pixels& p) {
+      const auto shot = screenshot(window);
+      return shot && shot->width == width && shot->height == height && menuShown(p) &&
+             barsAreBlack(dir.path() / "window.ppm");
+    }));
+  }
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
 TEST_F(WindowRun, DiskAudioPlaysTheStartTunesFirstNoteAt523Hz) {
   writeFile(dir.path() / "keys.txt", "300 key Enter\n+2600 close\n");
   const auto raw = dir.path() / "audio.raw";
