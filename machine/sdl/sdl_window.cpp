@@ -81,7 +81,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   try {
     createRenderer();
-    createTextures();
+    if (renderer_) createTextures();
   } catch (...) {
     release();
     throw;
@@ -106,23 +106,63 @@ void SdlWindow::release() {
 }
 
 void SdlWindow::createRenderer() {
-  const Uint32 software = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
   if (isSet("SDL_RENDER_DRIVER")) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   } else {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ && isSoftwareOpenGl(renderer_)) {
-      // SDL would show even its software renderer's frames through OpenGL: not here.
-      SDL_DestroyRenderer(renderer_);
+    if (!renderer_ || isSoftwareOpenGl(renderer_)) {
+      // No graphics processor: the window's own pixels, which SDL must not show through
+      // OpenGL either.
+      if (renderer_) SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      onSurface_ = true;
+      rendererName_ = "window surface, scaled on the processor";
+      return;
     }
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, software);
+  if (!renderer_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
   if (!renderer_) throw NoDisplay(SDL_GetError());
   SDL_RendererInfo info;
   rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+// The window's pixels cannot be had (or are not 32-bit): one of SDL's renderers after all.
+void SdlWindow::useRendererAfterAll() {
+  onSurface_ = false;
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) throw NoDisplay(SDL_GetError());
+  SDL_RendererInfo info;
+  rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+  createTextures();
+}
+
+void SdlWindow::presentOnSurface(const Screen& screen) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  const auto byteShift = [](int shift) { return shift == 0 || shift == 8 || shift == 16; };
+  if (!surface || surface->format->BytesPerPixel != 4 || !byteShift(surface->format->Rshift) ||
+      !byteShift(surface->format->Gshift) || !byteShift(surface->format->Bshift)) {
+    useRendererAfterAll();
+    present(screen);
+    return;
+  }
+  const PixelLayout layout{surface->format->Rshift, surface->format->Gshift,
+                           surface->format->Bshift};
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const std::vector<Band> bands =
+      scaler_.draw(screen, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                   surface->w, surface->h, layout, surfaceStale_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  surfaceStale_ = false;
+  if (bands.empty()) return;
+  std::vector<SDL_Rect> rects;
+  for (const Band& b : bands) rects.push_back({0, b.y, surface->w, b.height});
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 void SdlWindow::createTextures() {
@@ -146,6 +186,10 @@ void SdlWindow::setIcon(std::span<const std::uint32_t> pixels, int width, int he
 }
 
 void SdlWindow::present(const Screen& screen) {
+  if (onSurface_) {
+    presentOnSurface(screen);
+    return;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -213,7 +257,7 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
       return true;
     case SDL_RENDER_DEVICE_RESET:
-      createTextures();
+      if (renderer_) createTextures();
       return true;
     default:
       return false;

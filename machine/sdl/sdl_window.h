@@ -7,8 +7,9 @@
 //   nearest-neighbour, into an intermediate texture, which is then filtered linearly to the
 //   final size, so that pixels stay crisp and even at any size;
 // - black while the display is switched off;
-// - on a software OpenGL (llvmpipe and the like) it takes SDL's own software renderer,
-//   which costs far less for this picture, unless SDL_RENDER_DRIVER says otherwise.
+// - on a software OpenGL (llvmpipe and the like), which would cost the processor dearly, it
+//   scales on the processor straight into the window's pixels and sends only the rows that
+//   changed, unless SDL_RENDER_DRIVER asks for one of SDL's renderers.
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +21,7 @@
 #include <string>
 
 #include "machine/backend.h"
+#include "machine/sdl/sdl_sharp_scaler.h"
 
 namespace machine::sdl {
 
@@ -56,11 +58,16 @@ class SdlWindow : public Display {
   void release();
   void createRenderer();
   void createTextures();
+  void presentOnSurface(const Screen& screen);
+  void useRendererAfterAll();
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // 320 × 200
   SDL_Texture* sharp_ = nullptr;    // the picture enlarged by whole factors
   int sharpX_ = 0, sharpY_ = 0;     // its factors
+  bool onSurface_ = false;          // drawing into the window's pixels, without a renderer
+  bool surfaceStale_ = true;        // the window's pixels need drawing whole
+  SharpScaler scaler_;
   std::string rendererName_;
 };
 
