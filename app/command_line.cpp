@@ -64,6 +64,7 @@ const std::vector<Flag>& flags() {
 
 }  // namespace
 
+// The options of a command line, each checked; --help and --version need nothing else.
 Options parseCommandLine(std::span<const std::string_view> arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -104,6 +105,7 @@ Options parseCommandLine(std::span<const std::string_view> arguments) {
   return options;
 }
 
+// What durlo --help prints.
 std::string usageText() {
   return "usage: durlo [OPTION]...\n"
          "The snake game DURLO, in a window; durlo.rec is read from the current directory.\n"

@@ -5,6 +5,7 @@
 
 namespace app {
 
+// The icon: a snake of the game's sprites curled round a food item.
 std::vector<std::uint8_t> iconRgb(int scale) {
   // Drawn on a screen of its own, cells of 8 × 6 pixels as in the play field.
   const assets::SpriteSet& s = assets::buildSpriteSet();

@@ -28,6 +28,7 @@ constexpr char32_t house = U'\u2302';  // the glyph of code 127
 
 }  // namespace
 
+// The code of a typed character, if the code page has it.
 std::optional<std::uint8_t> cp437FromUnicode(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<std::uint8_t>(c);
   if (c == house) return std::uint8_t{127};
@@ -37,11 +38,13 @@ std::optional<std::uint8_t> cp437FromUnicode(char32_t c) {
   return std::nullopt;
 }
 
+// How many bytes a UTF-8 character takes, from its first byte.
 std::size_t utf8Length(char lead) {
   const auto b = static_cast<unsigned char>(lead);
   return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
 }
 
+// The characters of a text, strictly: no overlong forms, surrogates or stray bytes.
 std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text) {
   std::vector<char32_t> out;
   std::size_t i = 0;
@@ -78,6 +81,7 @@ std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text) {
   return out;
 }
 
+// Typed text for the keyboard buffer.
 std::string utf8ToCp437(std::string_view text) {
   std::string out;
   std::size_t start = 0;

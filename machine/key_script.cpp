@@ -167,6 +167,7 @@ int twoDigits(std::string_view s, std::size_t at) {
 
 }  // namespace
 
+// The events of a script, line by line; the first malformed line stops it.
 KeyScript parseKeyScript(std::string_view text) {
   Parser parser;
   int lineNumber = 0;
@@ -193,6 +194,7 @@ KeyScript parseKeyScript(std::string_view text) {
   return std::move(parser.script);
 }
 
+// The script of a file.
 KeyScript readKeyScript(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw KeyScriptError(0, std::string("cannot read it: ") + std::strerror(errno));
@@ -202,6 +204,7 @@ KeyScript readKeyScript(const std::filesystem::path& path) {
   return parseKeyScript(text.str());
 }
 
+// Each event of the script at its program time on the clock.
 void scheduleScript(const KeyScript& script, const ScheduleFunction& schedule, InputSink& inputs,
                     const std::function<void(const std::string&)>& shoot, bool closeAutomatically) {
   for (const ScriptEvent& ev : script.events) {
@@ -222,16 +225,19 @@ void scheduleScript(const KeyScript& script, const ScheduleFunction& schedule, I
   }
 }
 
+// A program time in the milliseconds of a script line.
 std::int64_t scriptMilliseconds(Time t) {
   return (t * 1000 + timerHz / 2) / timerHz;
 }
 
+// The first whole millisecond after `t`.
 Time nextScriptTime(Time t) {
   std::int64_t ms = toMilliseconds(t);
   while (fromMilliseconds(ms) <= t) ++ms;
   return fromMilliseconds(ms);
 }
 
+// A time of day as the status row shows it.
 std::optional<ClockOfDay> parseClockText(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
   const ClockOfDay c{twoDigits(text, 0), twoDigits(text, 3), twoDigits(text, 6)};
@@ -241,6 +247,7 @@ std::optional<ClockOfDay> parseClockText(std::string_view text) {
   return c;
 }
 
+// A date as the record lines take it, checked against the calendar.
 std::optional<CalendarDate> parseDateText(std::string_view text) {
   if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
   const auto year = decimal(text.substr(6), 4);
@@ -253,19 +260,23 @@ std::optional<CalendarDate> parseDateText(std::string_view text) {
   return d;
 }
 
+// The first line of a recording: the clock and date its random seed came from.
 std::string recordingHeader(const LocalTime& start) {
   return std::string(headerStart) + clockText(start) + ", date " + dateText(start);
 }
 
+// A key of a recording, as its raw pair.
 std::string keyLine(Time at, Key key) {
   return std::to_string(scriptMilliseconds(at)) + " key " + std::to_string(key.code) + ":" +
          std::to_string(key.scan);
 }
 
+// The last line of a recording.
 std::string closeLine(Time at) {
   return std::to_string(scriptMilliseconds(at)) + " close";
 }
 
+// Starts a recording with its first line.
 KeyRecorder::KeyRecorder(const std::filesystem::path& path, const LocalTime& start)
     : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
   if (!out_)
@@ -273,16 +284,19 @@ KeyRecorder::KeyRecorder(const std::filesystem::path& path, const LocalTime& sta
   write(recordingHeader(start));
 }
 
+// A key as it reaches the buffer.
 void KeyRecorder::key(Time at, Key key) {
   if (!closed_) write(keyLine(at, key));
 }
 
+// The end of the session.
 void KeyRecorder::close(Time at) {
   if (closed_) return;
   write(closeLine(at));
   closed_ = true;
 }
 
+// One line, on the disk at once.
 void KeyRecorder::write(const std::string& line) {
   if (failed_) return;
   out_ << line << '\n';

@@ -61,6 +61,7 @@ bool sameWithoutCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+// Which key of the US layout types a character.
 std::uint8_t scanOfCharacter(std::uint8_t code) {
   if (code == 0) return 0;
   for (std::size_t scan = 0; scan < unshifted.size(); ++scan) {
@@ -83,10 +84,12 @@ std::uint8_t scanOfCharacter(std::uint8_t code) {
   }
 }
 
+// The names of key scripts.
 std::span<const NamedKey> namedKeys() {
   return names;
 }
 
+// The key a script names.
 std::optional<Key> keyNamed(std::string_view name) {
   for (const NamedKey& k : names) {
     if (sameWithoutCase(k.name, name)) return k.key;

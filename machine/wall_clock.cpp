@@ -6,6 +6,7 @@
 
 namespace machine {
 
+// The local date and time of the machine now.
 LocalTime readWallClock() {
   using namespace std::chrono;
   const auto now = system_clock::now();

@@ -60,6 +60,7 @@ class QuietStandardError {
 
 }  // namespace
 
+// Looks for the audio device and starts it; without one the game stays silent.
 SdlAudio::SdlAudio(const SdlTimeline& timeline) : timeline_(timeline) {
   const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -89,17 +90,20 @@ SdlAudio::SdlAudio(const SdlTimeline& timeline) : timeline_(timeline) {
   SDL_PauseAudioDevice(device_, 0);
 }
 
+// Stops the sound at the end of the program.
 SdlAudio::~SdlAudio() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+// From a tone's program time to its first sample leaving the device, by design.
 double SdlAudio::latency() const {
   if (!open()) return 0;
   const double buffer = static_cast<double>(frames_) / rate_;
   return buffer + renderMargin + buffer;
 }
 
+// A tone of the timeline, kept until it has sounded; silences need nothing.
 void SdlAudio::schedule(const ToneEntry& entry) {
   if (!open() || entry.frequency == 0 || entry.units <= 0) return;
   const auto start = static_cast<double>(entry.start);
@@ -112,6 +116,7 @@ void SdlAudio::schedule(const ToneEntry& entry) {
   SDL_UnlockAudioDevice(device_);
 }
 
+// The break key or the end of the program: what sounds is cut, what waits is dropped.
 void SdlAudio::silenceFrom(Time from) {
   if (!open()) return;
   const auto cut = static_cast<double>(from);
@@ -121,11 +126,13 @@ void SdlAudio::silenceFrom(Time from) {
   SDL_UnlockAudioDevice(device_);
 }
 
+// SDL asks for the next samples.
 void SdlAudio::callback(void* self, Uint8* stream, int length) {
   auto* audio = static_cast<SdlAudio*>(self);
   audio->render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
 }
 
+// The samples of the program time now being played, less one buffer of delay.
 void SdlAudio::render(float* out, int frames) {
   // SDL holds the device lock while it calls back: tones_ is ours here.
   const double hz = static_cast<double>(timerHz);

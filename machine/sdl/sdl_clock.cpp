@@ -15,6 +15,7 @@ constexpr std::int64_t largestLag = 250'000'000;  // 0.25 s
 
 }  // namespace
 
+// The clock of a window run; program time 0 is when its timeline starts.
 SdlClock::SdlClock(SdlWindow& window, SdlKeys& keys, SdlTimeline& timeline,
                    const LocalTime& startReading)
     : window_(window),
@@ -23,6 +24,7 @@ SdlClock::SdlClock(SdlWindow& window, SdlKeys& keys, SdlTimeline& timeline,
       start_(startReading),
       refreshPeriod_(window.refreshPeriod()) {}
 
+// The screen shown while waiting and the keyboard the keys go to.
 void SdlClock::attach(const Screen& screen, InputSink& inputs,
                       std::function<void(const std::filesystem::path&)> screenshot) {
   screen_ = &screen;
@@ -30,18 +32,22 @@ void SdlClock::attach(const Screen& screen, InputSink& inputs,
   screenshot_ = std::move(screenshot);
 }
 
+// An event at a program time: a script's, or a key of the window stamped for its wait.
 void SdlClock::schedule(Time at, std::function<void()> action) {
   events_.emplace(std::pair{at, sequence_++}, std::move(action));
 }
 
+// The status row's clock: the start's reading until the first wait, then the wall clock.
 LocalTime SdlClock::localTime() const {
   return waited_ ? readWallClock() : start_;
 }
 
+// Whether the window shows something other than the screen.
 bool SdlClock::presentWanted() const {
   return screen_ && (redraw_ || !shownOnce_ || screen_->generation() != shownGeneration_);
 }
 
+// Shows the screen if it changed, at most once per display refresh.
 void SdlClock::presentIfDue(std::int64_t realNow) {
   if (!presentWanted() || realNow < lastPresent_ + refreshPeriod_) return;
   window_.present(*screen_);
@@ -52,6 +58,7 @@ void SdlClock::presentIfDue(std::int64_t realNow) {
   if (firstPresent_ == 0) firstPresent_ = realNow;
 }
 
+// One event of the window: the close, the window's own keys, or keys for the game.
 void SdlClock::handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     if (!closing_) {
@@ -81,11 +88,13 @@ void SdlClock::handle(const SDL_Event& event) {
   }
 }
 
+// Handles the events SDL holds already, without asking the window system again.
 void SdlClock::drainQueue() {
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
+// Every event due by `until`, in order, each at its own program time.
 void SdlClock::runDueEvents(Time until) {
   while (!events_.empty() && events_.begin()->first.first <= until) {
     auto node = events_.extract(events_.begin());
@@ -94,6 +103,7 @@ void SdlClock::runDueEvents(Time until) {
   }
 }
 
+// The one waiting point of a window run: sleep until the real deadline, handling events.
 void SdlClock::waitUntil(Time until) {
   until = std::max(until, now_);
   waited_ = true;

@@ -119,15 +119,18 @@ std::uint8_t pcScanCode(SDL_Scancode sc) {
   }
 }
 
+// Starts the game controller service, when the system has one.
 SdlKeys::SdlKeys() {
   controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
+// Lets go of the controllers.
 SdlKeys::~SdlKeys() {
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
   if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+// Keys and window commands of one event; controllers plugged in or out are followed.
 Translation SdlKeys::translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -153,10 +156,12 @@ Translation SdlKeys::translate(const SDL_Event& event) {
   }
 }
 
+// Forgets what is too old to belong to the text coming now.
 void SdlKeys::expire(std::deque<Pending>& queue, std::uint32_t now) {
   while (!queue.empty() && now - queue.front().timestamp > textLagMs) queue.pop_front();
 }
 
+// A key pressed (or repeated while held).
 Translation SdlKeys::keyDown(const SDL_KeyboardEvent& e) {
   Translation t;
   const SDL_Scancode sc = e.keysym.scancode;
@@ -273,6 +278,7 @@ Translation SdlKeys::keyDown(const SDL_KeyboardEvent& e) {
   return t;
 }
 
+// Text typed through the system's layout, in code page 437.
 Translation SdlKeys::textInput(const SDL_TextInputEvent& e) {
   Translation t;
   expire(swallow_, e.timestamp);
@@ -295,6 +301,7 @@ Translation SdlKeys::textInput(const SDL_TextInputEvent& e) {
   return t;
 }
 
+// A controller button as the key it stands for.
 Translation SdlKeys::controllerButton(const SDL_ControllerButtonEvent& button) {
   Translation t;
   switch (button.button) {

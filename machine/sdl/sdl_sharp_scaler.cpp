@@ -46,6 +46,7 @@ std::vector<Tap> sharpTaps(int source, int output) {
   return taps;
 }
 
+// One picture row, scaled across the width of the area.
 void SharpScaler::drawSourceRow(const Screen& screen, int row,
                                 std::vector<std::uint32_t>& out) const {
   const std::uint8_t* source = screen.pixels().data() + row * Screen::width;

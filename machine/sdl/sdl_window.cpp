@@ -40,6 +40,7 @@ bool isSoftwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
+// The largest 4:3 rectangle in the middle of the window.
 SDL_Rect pictureArea(int width, int height) {
   SDL_Rect area{0, 0, width, height};
   if (width * 3 > height * 4) {
@@ -52,6 +53,7 @@ SDL_Rect pictureArea(int width, int height) {
   return area;
 }
 
+// The first durlo-NNNN.png not taken yet.
 std::filesystem::path nextScreenshotName(const std::filesystem::path& directory) {
   for (int n = 1;; ++n) {
     char name[32];
@@ -61,6 +63,7 @@ std::filesystem::path nextScreenshotName(const std::filesystem::path& directory)
   }
 }
 
+// Opens the window of the game, or says why there is no display for it.
 SdlWindow::SdlWindow(const WindowSettings& settings) {
   if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
     throw NoDisplay("no X11 or Wayland session");
@@ -88,10 +91,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   }
 }
 
+// Closes the window at the end of the program.
 SdlWindow::~SdlWindow() {
   release();
 }
 
+// Everything the window holds, in the order SDL wants it back.
 void SdlWindow::release() {
   if (sharp_) SDL_DestroyTexture(sharp_);
   if (picture_) SDL_DestroyTexture(picture_);
@@ -105,6 +110,7 @@ void SdlWindow::release() {
   window_ = nullptr;
 }
 
+// A graphics processor's renderer, or the window's own pixels when there is none.
 void SdlWindow::createRenderer() {
   if (isSet("SDL_RENDER_DRIVER")) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -142,6 +148,7 @@ void SdlWindow::useRendererAfterAll() {
   createTextures();
 }
 
+// Shows the screen through the window's pixels: only the rows that changed are sent.
 void SdlWindow::presentOnSurface(const Screen& screen) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   const auto byteShift = [](int shift) { return shift == 0 || shift == 8 || shift == 16; };
@@ -165,6 +172,7 @@ void SdlWindow::presentOnSurface(const Screen& screen) {
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
+// The picture's texture; the enlarged one follows the window's size when presenting.
 void SdlWindow::createTextures() {
   if (picture_) SDL_DestroyTexture(picture_);
   picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -176,6 +184,7 @@ void SdlWindow::createTextures() {
   sharpX_ = sharpY_ = 0;
 }
 
+// The icon the desktop shows for the window.
 void SdlWindow::setIcon(std::span<const std::uint32_t> pixels, int width, int height) {
   SDL_Surface* icon =
       SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
@@ -185,6 +194,7 @@ void SdlWindow::setIcon(std::span<const std::uint32_t> pixels, int width, int he
   SDL_FreeSurface(icon);
 }
 
+// Shows the screen: enlarged by whole factors, then filtered to its 4:3 area.
 void SdlWindow::present(const Screen& screen) {
   if (onSurface_) {
     presentOnSurface(screen);
@@ -236,12 +246,14 @@ void SdlWindow::present(const Screen& screen) {
   SDL_RenderPresent(renderer_);
 }
 
+// Alt+Enter and F11: desktop full screen on or off (no pointer in full screen).
 void SdlWindow::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// Resizing, uncovering and lost renderer contents mean drawing the picture again.
 bool SdlWindow::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
@@ -264,6 +276,7 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
   }
 }
 
+// The period of the display's refresh, 60 Hz when it does not say.
 std::int64_t SdlWindow::refreshPeriod() const {
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
