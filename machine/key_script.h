@@ -4,7 +4,7 @@
 //   # durlo keys, clock 13:05:07, date 03-05-1987      (a recording's first line)
 //   0 key Down          milliseconds of program time since the start
 //   +2500 key Enter     or +N after the previous event
-//   +100 type Hélène    one key per character, in code page 437
+//   +100 type Hélène    one key per character after the one blank, in code page 437
 //   +50 key 0:72        a raw pair CODE:SCAN
 //   +10 shot field.png  the screen as it stands, as a PNG
 //   +60000 close        the player closes the window
