@@ -1,0 +1,44 @@
+// The command line of durlo: the plain game in a window, or what a player, a test or a
+// script asks for beyond it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "machine/key_script.h"
+
+namespace app {
+
+struct Options {
+  int scale = 3;  // window of scale × 320 by scale × 240 pixels
+  bool fullscreen = false;
+  bool mute = false;
+  bool headless = false;
+  std::optional<std::filesystem::path> keys;
+  std::optional<machine::ClockOfDay> clock;  // start of the virtual clock (headless)
+  std::optional<machine::CalendarDate> date;
+  std::optional<std::filesystem::path> soundLog;
+  std::optional<std::filesystem::path> record;
+  bool help = false;
+  bool version = false;
+};
+
+inline constexpr int largestScale = 12;
+
+// A bad command line: the one-line reason.
+class CommandLineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The options of the arguments after the program's name; throws CommandLineError.
+Options parseCommandLine(std::span<const std::string_view> arguments);
+
+// The usage text, for --help and after a bad command line.
+std::string usageText();
+
+}  // namespace app

@@ -1,0 +1,307 @@
+#include "machine/key_script.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "machine/conversions.h"
+#include "machine/cp437.h"
+#include "machine/failure.h"
+#include "machine/pc_keys.h"
+
+namespace machine {
+namespace {
+
+constexpr std::int64_t largestMilliseconds = 999'999'999'999;  // about 31 years
+constexpr std::string_view headerStart = "# durlo keys, clock ";
+constexpr std::string_view actions = "(key, type, shot or close)";
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the first word of `s` (which starts with no blank) and the rest after one blank.
+std::pair<std::string_view, std::string_view> firstWord(std::string_view s) {
+  std::size_t end = 0;
+  while (end < s.size() && !isBlank(s[end])) ++end;
+  return {s.substr(0, end), end < s.size() ? s.substr(end + 1) : std::string_view{}};
+}
+
+// A decimal number of at most `maxDigits` digits and nothing else.
+std::optional<std::int64_t> decimal(std::string_view s, std::size_t maxDigits) {
+  if (s.empty() || s.size() > maxDigits) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::string quoted(std::string_view s) {
+  return "'" + std::string(s) + "'";
+}
+
+// The one code-page-437 character of a UTF-8 text of one character.
+std::uint8_t singleCharacter(std::string_view text, int line) {
+  const auto decoded = decodeUtf8(text);
+  if (!decoded) throw KeyScriptError(line, "the text is not valid UTF-8");
+  const auto code = cp437FromUnicode(decoded->front());
+  if (!code) throw KeyScriptError(line, quoted(text) + " has no code-page-437 character");
+  return *code;
+}
+
+Key parseKeyName(std::string_view name, int line) {
+  if (name.empty()) throw KeyScriptError(line, "key needs a key name");
+  if (const auto named = pc::keyNamed(name)) return *named;
+  if (const auto colon = name.find(':'); colon != std::string_view::npos) {
+    const auto code = decimal(name.substr(0, colon), 3);
+    const auto scan = decimal(name.substr(colon + 1), 3);
+    if (!code || !scan)
+      throw KeyScriptError(line, "a raw key is CODE:SCAN in decimal, not " + quoted(name));
+    if (*code > 255 || *scan > 255) {
+      throw KeyScriptError(
+          line, "raw key " + std::string(name) + " out of range (CODE and SCAN are 0 to 255)");
+    }
+    return {static_cast<std::uint8_t>(*code), static_cast<std::uint8_t>(*scan)};
+  }
+  const auto decoded = decodeUtf8(name);
+  if (!decoded) throw KeyScriptError(line, "the text is not valid UTF-8");
+  if (decoded->size() != 1) throw KeyScriptError(line, "unknown key name " + quoted(name));
+  return pc::characterKey(singleCharacter(name, line));
+}
+
+void parseHeader(std::string_view line, KeyScript& script) {
+  const std::string_view rest = trimmed(line.substr(headerStart.size()));
+  constexpr std::string_view dateWord = ", date ";
+  const auto clock = parseClockText(rest.substr(0, 8));
+  const auto date =
+      rest.size() == 8 + dateWord.size() + 10 && rest.substr(8, dateWord.size()) == dateWord
+          ? parseDateText(rest.substr(8 + dateWord.size()))
+          : std::nullopt;
+  if (!clock || !date) {
+    throw KeyScriptError(
+        1, "a recording's first line reads '# durlo keys, clock hh:mm:ss, date mm-dd-yyyy'");
+  }
+  script.recordedStart =
+      LocalTime{date->year, date->month, date->day, clock->hour, clock->minute, clock->second, 0};
+}
+
+struct Parser {
+  KeyScript script;
+  std::int64_t previousMs = 0;
+  int closeLine = 0;
+
+  void event(std::string_view text, int line) {
+    if (closeLine != 0) {
+      throw KeyScriptError(line,
+                           "nothing happens after the close of line " + std::to_string(closeLine));
+    }
+    const auto [when, afterWhen] = firstWord(text);
+    const bool relative = when.front() == '+';
+    const auto ms = decimal(relative ? when.substr(1) : when, 15);
+    if (!ms) {
+      throw KeyScriptError(
+          line, "a line starts with its time in milliseconds, or +N, not " + quoted(when));
+    }
+    const std::int64_t at = relative ? previousMs + *ms : *ms;
+    if (at > largestMilliseconds)
+      throw KeyScriptError(line, "the time " + std::to_string(at) + " ms is too late");
+    if (at < previousMs) {
+      throw KeyScriptError(line, "the time " + std::to_string(at) +
+                                     " ms comes before the previous event's " +
+                                     std::to_string(previousMs));
+    }
+    previousMs = at;
+    std::string_view rest = afterWhen;
+    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+    if (rest.empty())
+      throw KeyScriptError(line, std::string("an action follows the time ") + std::string(actions));
+    const auto [action, argumentText] = firstWord(rest);
+    const std::string_view argument = trimmed(argumentText);
+    ScriptEvent ev;
+    ev.at = fromMilliseconds(at);
+    ev.line = line;
+    if (action == "key") {
+      if (argument.find_first_of(" \t") != std::string_view::npos) {
+        throw KeyScriptError(line, "one key a line: " + quoted(argument));
+      }
+      ev.key = parseKeyName(argument, line);
+      script.events.push_back(ev);
+    } else if (action == "type") {
+      // Every character after the one blank that follows the word, blanks included.
+      if (argumentText.empty()) throw KeyScriptError(line, "type needs a text");
+      if (!decodeUtf8(argumentText)) throw KeyScriptError(line, "the text is not valid UTF-8");
+      for (std::size_t i = 0; i < argumentText.size();) {
+        const std::size_t length = utf8Length(argumentText[i]);
+        ev.key = pc::characterKey(singleCharacter(argumentText.substr(i, length), line));
+        script.events.push_back(ev);
+        i += length;
+      }
+    } else if (action == "shot") {
+      if (argument.empty()) throw KeyScriptError(line, "shot needs a file name");
+      ev.action = ScriptEvent::Action::shot;
+      ev.file = std::string(argument);
+      script.events.push_back(ev);
+    } else if (action == "close") {
+      if (!argument.empty()) throw KeyScriptError(line, "close takes no argument");
+      ev.action = ScriptEvent::Action::close;
+      script.events.push_back(ev);
+      closeLine = line;
+    } else {
+      throw KeyScriptError(line, "unknown action " + quoted(action) + " " + std::string(actions));
+    }
+  }
+};
+
+int twoDigits(std::string_view s, std::size_t at) {
+  const auto v = decimal(s.substr(at, 2), 2);
+  return v ? static_cast<int>(*v) : -1;
+}
+
+}  // namespace
+
+// The events of a script, line by line; the first malformed line stops it.
+KeyScript parseKeyScript(std::string_view text) {
+  Parser parser;
+  int lineNumber = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    const std::string_view content = trimmed(line);
+    if (content.empty()) continue;
+    if (content.front() == '#') {
+      if (lineNumber == 1 && content.starts_with(headerStart)) parseHeader(content, parser.script);
+      continue;
+    }
+    // Leading blanks are allowed; the event's text keeps its trailing blanks (type).
+    std::string_view eventText = line;
+    while (!eventText.empty() && isBlank(eventText.front())) eventText.remove_prefix(1);
+    parser.event(eventText, lineNumber);
+  }
+  return std::move(parser.script);
+}
+
+// The script of a file.
+KeyScript readKeyScript(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw KeyScriptError(0, std::string("cannot read it: ") + std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw KeyScriptError(0, std::string("cannot read it: ") + std::strerror(errno));
+  return parseKeyScript(text.str());
+}
+
+// Each event of the script at its program time on the clock.
+void scheduleScript(const KeyScript& script, const ScheduleFunction& schedule, InputSink& inputs,
+                    const std::function<void(const std::string&)>& shoot, bool closeAutomatically) {
+  for (const ScriptEvent& ev : script.events) {
+    switch (ev.action) {
+      case ScriptEvent::Action::key:
+        schedule(ev.at, [&inputs, key = ev.key] { inputs.keyPressed(key); });
+        break;
+      case ScriptEvent::Action::shot:
+        schedule(ev.at, [shoot, file = ev.file] { shoot(file); });
+        break;
+      case ScriptEvent::Action::close:
+        schedule(ev.at, [] { throw CloseRequest(); });
+        break;
+    }
+  }
+  if (closeAutomatically && !script.closes()) {
+    schedule(script.lastEventTime() + automaticCloseDelay, [] { throw CloseRequest(); });
+  }
+}
+
+// A program time in the milliseconds of a script line.
+std::int64_t scriptMilliseconds(Time t) {
+  return (t * 1000 + timerHz / 2) / timerHz;
+}
+
+// The first whole millisecond after `t`.
+Time nextScriptTime(Time t) {
+  std::int64_t ms = toMilliseconds(t);
+  while (fromMilliseconds(ms) <= t) ++ms;
+  return fromMilliseconds(ms);
+}
+
+// A time of day as the status row shows it.
+std::optional<ClockOfDay> parseClockText(std::string_view text) {
+  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
+  const ClockOfDay c{twoDigits(text, 0), twoDigits(text, 3), twoDigits(text, 6)};
+  if (c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 || c.second < 0 || c.second > 59) {
+    return std::nullopt;
+  }
+  return c;
+}
+
+// A date as the record lines take it, checked against the calendar.
+std::optional<CalendarDate> parseDateText(std::string_view text) {
+  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
+  const auto year = decimal(text.substr(6), 4);
+  const CalendarDate d{year ? static_cast<int>(*year) : -1, twoDigits(text, 0), twoDigits(text, 3)};
+  if (d.year < 1000 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
+  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+  static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int days = monthDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
+  if (d.day > days) return std::nullopt;
+  return d;
+}
+
+// The first line of a recording: the clock and date its random seed came from.
+std::string recordingHeader(const LocalTime& start) {
+  return std::string(headerStart) + clockText(start) + ", date " + dateText(start);
+}
+
+// A key of a recording, as its raw pair.
+std::string keyLine(Time at, Key key) {
+  return std::to_string(scriptMilliseconds(at)) + " key " + std::to_string(key.code) + ":" +
+         std::to_string(key.scan);
+}
+
+// The last line of a recording.
+std::string closeLine(Time at) {
+  return std::to_string(scriptMilliseconds(at)) + " close";
+}
+
+// Starts a recording with its first line.
+KeyRecorder::KeyRecorder(const std::filesystem::path& path, const LocalTime& start)
+    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
+  if (!out_)
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+  write(recordingHeader(start));
+}
+
+// A key as it reaches the buffer.
+void KeyRecorder::key(Time at, Key key) {
+  if (!closed_) write(keyLine(at, key));
+}
+
+// The end of the session.
+void KeyRecorder::close(Time at) {
+  if (closed_) return;
+  write(closeLine(at));
+  closed_ = true;
+}
+
+// One line, on the disk at once.
+void KeyRecorder::write(const std::string& line) {
+  if (failed_) return;
+  out_ << line << '\n';
+  out_.flush();
+  if (!out_) failed_ = true;
+}
+
+}  // namespace machine

@@ -1,0 +1,82 @@
+// The window's clock: program time that keeps the real pace, and the events of the window.
+//
+// Checklist of what it implements:
+// - every wait advances program time by exactly its length and sleeps until the real
+//   deadline (the start plus program time), in one sleep on the event queue: no busy loop,
+//   no chain of short sleeps that drift;
+// - while it waits it handles the window's events and shows the picture when the screen
+//   changed, at most once per display refresh and not at all while nothing changed;
+// - a key is stamped with the first whole millisecond of program time after the start of
+//   the wait it arrived in, and reaches the buffer in the wait that reaches that time, in
+//   the order of arrival: a recording of the stamps replays headless as the same game;
+// - events of a key script happen at their program times, as on the virtual clock;
+// - the window's close button, SIGINT and SIGTERM throw CloseRequest from the wait (at the
+//   stamp of their arrival, like a key); after that no wait sleeps again;
+// - a program that fell far behind (a stopped process, a suspended laptop) carries on from
+//   where it is instead of hurrying through the time it missed;
+// - the clock and date of the status row read the wall clock; until the first wait they give
+//   the reading taken at the start, the one a recording's first line holds.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "machine/backend.h"
+#include "machine/sdl/sdl_keys.h"
+#include "machine/sdl/sdl_timeline.h"
+#include "machine/sdl/sdl_window.h"
+
+namespace machine::sdl {
+
+class SdlClock : public Clock {
+ public:
+  SdlClock(SdlWindow& window, SdlKeys& keys, SdlTimeline& timeline, const LocalTime& startReading);
+
+  // The screen to show, where keys go, and what PrintScreen and F12 do with a file name.
+  void attach(const Screen& screen, InputSink& inputs,
+              std::function<void(const std::filesystem::path&)> screenshot);
+  // Something that happens when program time reaches `at` (a key script's events).
+  void schedule(Time at, std::function<void()> action);
+
+  Time now() const override { return now_; }
+  void waitUntil(Time until) override;
+  LocalTime localTime() const override;
+
+  // The real moment of the first picture shown (0 before), for the start-up figure.
+  std::int64_t firstPresent() const { return firstPresent_; }
+
+ private:
+  void handle(const SDL_Event& event);
+  void drainQueue();  // the events SDL already holds
+  void presentIfDue(std::int64_t realNow);
+  bool presentWanted() const;
+  void runDueEvents(Time until);
+
+  SdlWindow& window_;
+  SdlKeys& keys_;
+  SdlTimeline& timeline_;
+  LocalTime start_;
+  const Screen* screen_ = nullptr;
+  InputSink* inputs_ = nullptr;
+  std::function<void(const std::filesystem::path&)> screenshot_;
+
+  Time now_ = 0;
+  bool waited_ = false;
+  bool closing_ = false;
+  std::multimap<std::pair<Time, long>, std::function<void()>> events_;
+  long sequence_ = 0;
+
+  std::uint64_t shownGeneration_ = 0;
+  bool shownOnce_ = false;
+  bool redraw_ = true;
+  std::int64_t lastPresent_ = 0;
+  std::int64_t refreshPeriod_;
+  std::int64_t firstPresent_ = 0;
+};
+
+}  // namespace machine::sdl

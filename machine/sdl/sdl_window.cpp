@@ -1,0 +1,290 @@
+#include "machine/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "machine/screen.h"
+
+namespace machine::sdl {
+namespace {
+
+constexpr int pictureWidth = Screen::width;
+constexpr int pictureHeight = Screen::height;
+
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// An OpenGL renderer that draws on the processor, with threads of its own.
+bool isSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  const std::string_view name = info.name;
+  if (!name.starts_with("opengl")) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int glRenderer = 0x1F01;
+  const unsigned char* text = getString(glRenderer);
+  if (!text) return false;
+  const std::string_view gl = reinterpret_cast<const char*>(text);
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"}) {
+    if (gl.find(soft) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The largest 4:3 rectangle in the middle of the window.
+SDL_Rect pictureArea(int width, int height) {
+  SDL_Rect area{0, 0, width, height};
+  if (width * 3 > height * 4) {
+    area.w = height * 4 / 3;
+    area.x = (width - area.w) / 2;
+  } else {
+    area.h = width * 3 / 4;
+    area.y = (height - area.h) / 2;
+  }
+  return area;
+}
+
+// The first durlo-NNNN.png not taken yet.
+std::filesystem::path nextScreenshotName(const std::filesystem::path& directory) {
+  for (int n = 1;; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "durlo-%04d.png", n);
+    std::error_code ignored;
+    if (!std::filesystem::exists(directory / name, ignored)) return directory / name;
+  }
+}
+
+// Opens the window of the game, or says why there is no display for it.
+SdlWindow::SdlWindow(const WindowSettings& settings) {
+  if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
+    throw NoDisplay("no X11 or Wayland session");
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, "DURLO");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("DURLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings.scale * 320, settings.scale * 240, flags);
+  if (!window_) {
+    const std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw NoDisplay(reason);
+  }
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  try {
+    createRenderer();
+    if (renderer_) createTextures();
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+// Closes the window at the end of the program.
+SdlWindow::~SdlWindow() {
+  release();
+}
+
+// Everything the window holds, in the order SDL wants it back.
+void SdlWindow::release() {
+  if (sharp_) SDL_DestroyTexture(sharp_);
+  if (picture_) SDL_DestroyTexture(picture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  sharp_ = picture_ = nullptr;
+  renderer_ = nullptr;
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  window_ = nullptr;
+}
+
+// A graphics processor's renderer, or the window's own pixels when there is none.
+void SdlWindow::createRenderer() {
+  if (isSet("SDL_RENDER_DRIVER")) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  } else {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_ || isSoftwareOpenGl(renderer_)) {
+      // No graphics processor: the window's own pixels, which SDL must not show through
+      // OpenGL either.
+      if (renderer_) SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      onSurface_ = true;
+      rendererName_ = "window surface, scaled on the processor";
+      return;
+    }
+  }
+  if (!renderer_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer_) throw NoDisplay(SDL_GetError());
+  SDL_RendererInfo info;
+  rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+// The window's pixels cannot be had (or are not 32-bit): one of SDL's renderers after all.
+void SdlWindow::useRendererAfterAll() {
+  onSurface_ = false;
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) throw NoDisplay(SDL_GetError());
+  SDL_RendererInfo info;
+  rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+  createTextures();
+}
+
+// Shows the screen through the window's pixels: only the rows that changed are sent.
+void SdlWindow::presentOnSurface(const Screen& screen) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  const auto byteShift = [](int shift) { return shift == 0 || shift == 8 || shift == 16; };
+  if (!surface || surface->format->BytesPerPixel != 4 || !byteShift(surface->format->Rshift) ||
+      !byteShift(surface->format->Gshift) || !byteShift(surface->format->Bshift)) {
+    useRendererAfterAll();
+    present(screen);
+    return;
+  }
+  const PixelLayout layout{surface->format->Rshift, surface->format->Gshift,
+                           surface->format->Bshift};
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const std::vector<Band> bands =
+      scaler_.draw(screen, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
+                   surface->w, surface->h, layout, surfaceStale_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  surfaceStale_ = false;
+  if (bands.empty()) return;
+  std::vector<SDL_Rect> rects;
+  for (const Band& b : bands) rects.push_back({0, b.y, surface->w, b.height});
+  SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+// The picture's texture; the enlarged one follows the window's size when presenting.
+void SdlWindow::createTextures() {
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               pictureWidth, pictureHeight);
+  if (!picture_) throw NoDisplay(SDL_GetError());
+  SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+  if (sharp_) SDL_DestroyTexture(sharp_);
+  sharp_ = nullptr;
+  sharpX_ = sharpY_ = 0;
+}
+
+// The icon the desktop shows for the window.
+void SdlWindow::setIcon(std::span<const std::uint32_t> pixels, int width, int height) {
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
+                                         32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+// Shows the screen: enlarged by whole factors, then filtered to its 4:3 area.
+void SdlWindow::present(const Screen& screen) {
+  if (onSurface_) {
+    presentOnSurface(screen);
+    return;
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (screen.displayEnabled()) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) == 0) {
+      std::uint32_t colours[4];
+      for (int i = 0; i < 4; ++i) {
+        const Rgb c = screen.palette()[static_cast<std::size_t>(i)];
+        colours[i] =
+            0xFF000000u | std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+      }
+      const auto& source = screen.pixels();
+      for (int y = 0; y < pictureHeight; ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+        const std::uint8_t* from = source.data() + y * pictureWidth;
+        for (int x = 0; x < pictureWidth; ++x) row[x] = colours[from[x] & 3];
+      }
+      SDL_UnlockTexture(picture_);
+    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect area = pictureArea(width, height);
+    const int factorX = std::max(1, area.w / pictureWidth);
+    const int factorY = std::max(1, area.h / pictureHeight);
+    if (!sharp_ || factorX != sharpX_ || factorY != sharpY_) {
+      if (sharp_) SDL_DestroyTexture(sharp_);
+      sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 pictureWidth * factorX, pictureHeight * factorY);
+      if (sharp_) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+      sharpX_ = factorX;
+      sharpY_ = factorY;
+    }
+    if (sharp_ && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+      SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_RenderCopy(renderer_, sharp_, nullptr, &area);
+    } else {
+      SDL_RenderCopy(renderer_, picture_, nullptr, &area);
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+// Alt+Enter and F11: desktop full screen on or off (no pointer in full screen).
+void SdlWindow::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// Resizing, uncovering and lost renderer contents mean drawing the picture again.
+bool SdlWindow::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          return true;
+        default:
+          return false;
+      }
+    case SDL_RENDER_TARGETS_RESET:
+      return true;
+    case SDL_RENDER_DEVICE_RESET:
+      if (renderer_) createTextures();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The period of the display's refresh, 60 Hz when it does not say.
+std::int64_t SdlWindow::refreshPeriod() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  int rate = 60;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    rate = mode.refresh_rate;
+  }
+  return 1'000'000'000 / rate;
+}
+
+}  // namespace machine::sdl

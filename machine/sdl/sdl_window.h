@@ -1,0 +1,80 @@
+// The window: the 320 × 200 picture on a 4:3 area, sharply scaled.
+//
+// Checklist of what it implements:
+// - a window titled "DURLO" of scale × 320 by scale × 240 pixels, resizable, or desktop full
+//   screen; the picture keeps 4:3 with black bars, whatever the window's shape;
+// - sharp scaling: the picture is enlarged by the largest whole factor that fits each axis,
+//   nearest-neighbour, into an intermediate texture, which is then filtered linearly to the
+//   final size, so that pixels stay crisp and even at any size;
+// - black while the display is switched off;
+// - on a software OpenGL (llvmpipe and the like), which would cost the processor dearly, it
+//   scales on the processor straight into the window's pixels and sends only the rows that
+//   changed, unless SDL_RENDER_DRIVER asks for one of SDL's renderers.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "machine/backend.h"
+#include "machine/sdl/sdl_sharp_scaler.h"
+
+namespace machine::sdl {
+
+// There is no display to open a window on (no X11 or Wayland session, or it fails).
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowSettings {
+  int scale = 3;
+  bool fullscreen = false;
+};
+
+class SdlWindow : public Display {
+ public:
+  explicit SdlWindow(const WindowSettings& settings);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // The window's icon, `width` × `height` pixels of 0xAARRGGBB.
+  void setIcon(std::span<const std::uint32_t> pixels, int width, int height);
+  // Shows the picture (black while the display is off).
+  void present(const Screen& screen) override;
+  void toggleFullscreen();
+  // A window event; true when the picture has to be shown again (resized, uncovered).
+  bool handleEvent(const SDL_Event& event);
+  // The display's refresh period in nanoseconds.
+  std::int64_t refreshPeriod() const;
+  const std::string& rendererName() const { return rendererName_; }
+
+ private:
+  void release();
+  void createRenderer();
+  void createTextures();
+  void presentOnSurface(const Screen& screen);
+  void useRendererAfterAll();
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;  // 320 × 200
+  SDL_Texture* sharp_ = nullptr;    // the picture enlarged by whole factors
+  int sharpX_ = 0, sharpY_ = 0;     // its factors
+  bool onSurface_ = false;          // drawing into the window's pixels, without a renderer
+  bool surfaceStale_ = true;        // the window's pixels need drawing whole
+  SharpScaler scaler_;
+  std::string rendererName_;
+};
+
+// The next free screenshot name in a directory: durlo-0001.png, durlo-0002.png, …
+std::filesystem::path nextScreenshotName(const std::filesystem::path& directory = ".");
+
+// The 4:3 area of an output of width × height pixels, centred.
+SDL_Rect pictureArea(int width, int height);
+
+}  // namespace machine::sdl

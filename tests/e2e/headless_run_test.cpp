@@ -1,0 +1,327 @@
+// Whole runs of the built program, headless, with key scripts: its pictures against golden
+// pictures made by the program and looked at by a person, its sound log against the tunes
+// as written, and its exit statuses and messages.
+//
+// To make the golden pictures again after a deliberate change of a picture:
+//     DURLO_UPDATE_GOLDEN=1 build/debug/tests/test_e2e --gtest_filter='Golden*'
+// then look at every changed file under tests/e2e/golden/ before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "e2e_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+// The fixed clock and date of every scripted run, so that the clock digits and the random
+// sequence (seeded from the seconds) are the same on every machine.
+const std::vector<std::string> fixedClock{"--clock", "13:05:07", "--date", "03-05-1987"};
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override { e2e::copyShippedRecords(dir.path()); }
+
+  // Runs the script in the temporary directory with the fixed clock.
+  e2e::Result durlo(const std::string& script, std::vector<std::string> more = {}) {
+    writeFile(dir.path() / "keys.txt", script);
+    std::vector<std::string> args{e2e::binary(), "--headless", "--keys", "keys.txt"};
+    args.insert(args.end(), fixedClock.begin(), fixedClock.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return e2e::run({args, dir.path()});
+  }
+
+  machine::Screen::Pixels shot(const std::string& name) {
+    const auto picture = e2e::readShot(dir.path() / name);
+    EXPECT_TRUE(picture) << "no shot " << name;
+    return picture.value_or(machine::Screen::Pixels{});
+  }
+
+  // The shot against its golden picture (made anew with DURLO_UPDATE_GOLDEN=1).
+  void expectGolden(const std::string& name) {
+    const std::filesystem::path made = dir.path() / name;
+    const std::filesystem::path golden = e2e::goldenDir() / name;
+    const auto actual = e2e::readShot(made);
+    ASSERT_TRUE(actual) << "the run wrote no shot " << name;
+    if (const char* update = std::getenv("DURLO_UPDATE_GOLDEN"); update && *update == '1') {
+      std::filesystem::copy_file(made, golden, std::filesystem::copy_options::overwrite_existing);
+      return;
+    }
+    const auto expected = e2e::readShot(golden);
+    ASSERT_TRUE(expected) << "no golden picture " << golden << " (DURLO_UPDATE_GOLDEN=1 makes it)";
+    int differing = 0;
+    int first = -1;
+    for (std::size_t i = 0; i < actual->size(); ++i) {
+      if ((*actual)[i] != (*expected)[i]) {
+        if (first < 0) first = static_cast<int>(i);
+        ++differing;
+      }
+    }
+    if (differing > 0) {
+      const auto kept = testing_support::outputPath(name);
+      std::filesystem::copy_file(made, kept, std::filesystem::copy_options::overwrite_existing);
+      ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at ("
+                    << first % machine::Screen::width << ", " << first / machine::Screen::width
+                    << "); the picture made is " << kept;
+    }
+  }
+
+  TempDir dir;
+};
+
+struct LogEntry {
+  long start;
+  int frequency;
+  int units;
+  std::string mode;
+  bool operator==(const LogEntry&) const = default;
+};
+
+std::vector<LogEntry> readSoundLog(const std::filesystem::path& path) {
+  std::vector<LogEntry> entries;
+  std::istringstream in(readFile(path));
+  LogEntry e;
+  while (in >> e.start >> e.frequency >> e.units >> e.mode) entries.push_back(e);
+  return entries;
+}
+
+// The first place where `wanted` (frequency, units, mode) stands in the log, in a row.
+std::ptrdiff_t find(const std::vector<LogEntry>& log, const std::vector<LogEntry>& wanted) {
+  for (std::size_t i = 0; i + wanted.size() <= log.size(); ++i) {
+    bool same = true;
+    for (std::size_t k = 0; k < wanted.size() && same; ++k) {
+      same = log[i + k].frequency == wanted[k].frequency && log[i + k].units == wanted[k].units &&
+             log[i + k].mode == wanted[k].mode;
+    }
+    if (same) return static_cast<std::ptrdiff_t>(i);
+  }
+  return -1;
+}
+
+// Option 1, started at 1 s; the snake turned up after the start tune runs into the frame.
+const std::string gameScript =
+    "1000 key Enter\n"
+    "2900 shot field.png\n"
+    "3100 key Up\n"
+    "5540 shot death.png\n"
+    "8500 shot message.png\n"
+    "11500 shot menu.png\n"
+    "+500 close\n";
+
+TEST_F(HeadlessRun, GoldenTitleWithTheFirstMenu) {
+  const e2e::Result r = durlo("500 shot title_menu.png\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  expectGolden("title_menu.png");
+  const auto picture = shot("title_menu.png");
+  EXPECT_TRUE(e2e::rowShows(picture, 12, 5, "OPTIONS       MEILLEURS SCORES"));
+  EXPECT_TRUE(e2e::rowShows(picture, 24, 1, "ZAMBOR k."));
+  EXPECT_TRUE(e2e::rowShows(picture, 24, 31, "13:05:07"));
+}
+
+TEST_F(HeadlessRun, GoldenFieldOfEachOptionAtTheEndOfItsStartTune) {
+  for (int option = 1; option <= 5; ++option) {
+    SCOPED_TRACE(option);
+    std::string script;
+    for (int k = 1; k < option; ++k) script += std::to_string(200 + 100 * k) + " key Down\n";
+    const std::string name = "field_" + std::to_string(option) + ".png";
+    script += "1000 key Enter\n2900 shot " + name + "\n+100 close\n";
+    const e2e::Result r = durlo(script);
+    EXPECT_EQ(r.status, 0) << r.err;
+    expectGolden(name);
+    EXPECT_TRUE(e2e::cellShows(shot(name), 24, 28, static_cast<std::uint8_t>('0' + option)));
+  }
+}
+
+TEST_F(HeadlessRun, GoldenDeathEndOfGameMessageAndTheMenuAfterAGame) {
+  const e2e::Result r = durlo(gameScript);
+  EXPECT_EQ(r.status, 0) << r.err;
+  expectGolden("death.png");
+  expectGolden("message.png");
+  expectGolden("menu.png");
+  EXPECT_TRUE(e2e::rowShows(shot("message.png"), 22, 5, " PERDU ! "));
+  const auto menu = shot("menu.png");
+  EXPECT_TRUE(e2e::rowShows(menu, 21, 10, "Votre nom:"));
+  EXPECT_TRUE(e2e::rowShows(menu, 24, 2, "SCORE"));
+}
+
+TEST_F(HeadlessRun, GoldenErrorScreenOfAMissingRecordsFile) {
+  std::filesystem::remove(dir.path() / "durlo.rec");
+  const e2e::Result r = durlo("300 shot missing_records.png\n400 key Enter\n");
+  EXPECT_EQ(r.status, 1) << "the error handler ends the program with 1";
+  expectGolden("missing_records.png");
+  const auto picture = shot("missing_records.png");
+  EXPECT_TRUE(e2e::rowShows(picture, 12, 1, "ERREUR !"));
+  EXPECT_TRUE(e2e::rowShows(picture, 13, 1, "Fichier DURLO.REC absent"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "durlo.rec"));
+}
+
+TEST_F(HeadlessRun, SoundLogHoldsTheStartTuneAndTheDeathTones) {
+  const e2e::Result r = durlo(gameScript, {"--sound-log", "sound.log"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<LogEntry> log = readSoundLog(dir.path() / "sound.log");
+  ASSERT_FALSE(log.empty());
+  const std::vector<LogEntry> tune{{0, 523, 102, "fg"}, {0, 0, 34, "fg"},    {0, 523, 205, "fg"},
+                                   {0, 0, 68, "fg"},    {0, 587, 102, "fg"}, {0, 0, 34, "fg"},
+                                   {0, 784, 102, "fg"}, {0, 0, 34, "fg"},    {0, 659, 102, "fg"},
+                                   {0, 0, 34, "fg"},    {0, 784, 102, "fg"}, {0, 0, 34, "fg"},
+                                   {0, 523, 205, "fg"}, {0, 0, 68, "fg"}};
+  const std::ptrdiff_t t = find(log, tune);
+  ASSERT_EQ(t, 0) << "the start tune is the first sound of the run";
+  for (std::size_t k = 1; k < tune.size(); ++k) {
+    EXPECT_EQ(log[k].start, log[k - 1].start + log[k - 1].units) << "the tune plays without gaps";
+  }
+  std::vector<LogEntry> death;
+  for (int i = 1; i <= 31; ++i) death.push_back({0, 80 * i, 32, "fg"});
+  const std::ptrdiff_t d = find(log, death);
+  ASSERT_GT(d, t) << "the 31 rising death tones follow";
+  for (std::size_t k = 1; k < death.size(); ++k) {
+    const LogEntry& before = log[static_cast<std::size_t>(d) + k - 1];
+    EXPECT_GE(log[static_cast<std::size_t>(d) + k].start, before.start + before.units);
+  }
+  // Then the loss tone of the end of game.
+  ASSERT_LT(static_cast<std::size_t>(d) + 31, log.size());
+  EXPECT_EQ(log[static_cast<std::size_t>(d) + 31],
+            (LogEntry{log[static_cast<std::size_t>(d) + 31].start, 99, 256, "fg"}));
+}
+
+TEST_F(HeadlessRun, TwoRunsOfOneScriptGiveTheSameBytes) {
+  std::vector<std::string> pictures, logs;
+  for (int run = 0; run < 2; ++run) {
+    const e2e::Result r = durlo(gameScript, {"--sound-log", "sound.log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string all;
+    for (const char* name : {"field.png", "death.png", "message.png", "menu.png"}) {
+      all += readFile(dir.path() / name);
+      std::filesystem::remove(dir.path() / name);
+    }
+    pictures.push_back(all);
+    logs.push_back(readFile(dir.path() / "sound.log"));
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_FALSE(logs[0].empty());
+}
+
+TEST_F(HeadlessRun, QuitEntryEndsWithZeroAndWritesNothingWithoutARecord) {
+  const std::string before = readFile(dir.path() / "durlo.rec");
+  const e2e::Result r = durlo("500 key Up\n600 key Enter\n");  // entry 1 -> "F fin"
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(dir.path() / "durlo.rec"), before);
+}
+
+TEST_F(HeadlessRun, ClosingDuringARecordGameKeepsTheRecord) {
+  // Option 5 scores on its own; its shipped record is 0, so the first point beats it.
+  const std::string before = readFile(dir.path() / "durlo.rec");
+  const e2e::Result r = durlo("300 key Up\n400 key Up\n500 key Enter\n6000 close\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string after = readFile(dir.path() / "durlo.rec");
+  ASSERT_EQ(after.size(), 128u);
+  EXPECT_NE(after, before);
+  // Option 5's line: its score, " »", nine blanks, " 05·03·87".
+  const std::string line5 = after.substr(1 + 4 * 23, 23);
+  EXPECT_NE(line5.substr(0, 3), "000");
+  EXPECT_EQ(line5.substr(3),
+            " \xAF          05\xFA"
+            "03\xFA"
+            "87");
+}
+
+TEST_F(HeadlessRun, RecordingAHeadlessRunReplaysAsTheSameRun) {
+  const e2e::Result first = durlo("1000 key Enter\n+2100 type 8H\n3500 key 0:80\n9000 close\n",
+                                  {"--record", "session.keys", "--sound-log", "first.log"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  const std::string recording = readFile(dir.path() / "session.keys");
+  EXPECT_TRUE(recording.starts_with("# durlo keys, clock 13:05:07, date 03-05-1987\n"))
+      << recording;
+  EXPECT_NE(recording.find(" key 56:9\n"), std::string::npos) << recording;  // "8" as a raw pair
+  EXPECT_TRUE(recording.ends_with("9000 close\n")) << recording;
+  // Replayed without --clock or --date: the recording's first line gives them.
+  const e2e::Result again =
+      e2e::run({{e2e::binary(), "--headless", "--keys", "session.keys", "--sound-log", "again.log"},
+                dir.path()});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(readFile(dir.path() / "again.log"), readFile(dir.path() / "first.log"));
+}
+
+TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;  // written to keys.txt when not empty
+    int status;
+    std::string says;  // on the first line of standard error
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "", 2, "durlo: unknown option '--bogus'"},
+      {{"--scale", "0"}, "", 2, "durlo: --scale takes a whole number from 1 to 12, not '0'"},
+      {{"--headless"}, "", 2, "durlo: --headless needs --keys FILE"},
+      {{"--clock", "10:00:00"}, "", 2, "virtual clock of --headless runs"},
+      {{"--headless", "--keys", "absent.txt"}, "", 2, "durlo: absent.txt: cannot read it"},
+      {{"--headless", "--keys", "keys.txt"},
+       "100 key Enter\n+10 jump\n",
+       2,
+       "durlo: keys.txt:2: unknown action 'jump'"},
+      {{"--headless", "--keys", "keys.txt"},
+       "# x\n\n100 key Upp\n",
+       2,
+       "durlo: keys.txt:3: unknown key name 'Upp'"},
+      {{"--headless", "--keys", "keys.txt"},
+       "100 key Up\n50 key Down\n",
+       2,
+       "durlo: keys.txt:2: the time 50 ms comes before"},
+      {{"--headless", "--keys", "keys.txt", "--sound-log", "no/such/dir/s.log"},
+       "100 close\n",
+       2,
+       "durlo: cannot write the sound log no/such/dir/s.log"},
+      {{"--headless", "--keys", "keys.txt", "--record", "no/such/dir/r.keys"},
+       "100 close\n",
+       2,
+       "durlo: cannot write no/such/dir/r.keys"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    e2e::copyShippedRecords(dir.path());
+    if (!c.script.empty()) writeFile(dir.path() / "keys.txt", c.script);
+    std::vector<std::string> args{e2e::binary()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const e2e::Result r = e2e::run({args, dir.path()});
+    SCOPED_TRACE(c.says);
+    EXPECT_EQ(r.status, c.status);
+    const std::string firstLine = r.err.substr(0, r.err.find('\n'));
+    EXPECT_NE(firstLine.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "durlo-0001.png"));
+  }
+}
+
+TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {
+  const e2e::Result help = e2e::run({{e2e::binary(), "--help"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: durlo")) << help.out;
+  EXPECT_NE(help.out.find("--sound-log FILE"), std::string::npos);
+  const e2e::Result version = e2e::run({{e2e::binary(), "--version"}});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "durlo " DURLO_VERSION "\n");
+}
+
+TEST(CommandLineOfTheProgram, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
+  TempDir dir;
+  e2e::copyShippedRecords(dir.path());
+  const e2e::Result r = e2e::run({{e2e::binary()},
+                                  dir.path(),
+                                  {{"DISPLAY", std::nullopt},
+                                   {"WAYLAND_DISPLAY", std::nullopt},
+                                   {"SDL_VIDEODRIVER", std::nullopt}}},
+                                 std::chrono::seconds(20));
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+}  // namespace

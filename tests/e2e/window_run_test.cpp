@@ -1,0 +1,272 @@
+// The real windowed program under Xvfb: keys sent with xdotool, screenshots of the window
+// taken with ImageMagick's import, sound through SDL's disk audio driver, and a game played
+// in the window and recorded, then replayed headless. Skipped where Xvfb or the tools are
+// not installed. They wait for what they look for, never for a fixed time.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "e2e_support.h"
+#include "machine/sdl/sdl_window.h"
+#include "support/test_support.h"
+
+namespace {
+
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (!e2e::installed(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    display_.emplace();
+    if (!display_->ready()) GTEST_SKIP() << "Xvfb did not start";
+    e2e::copyShippedRecords(dir.path());
+  }
+
+  e2e::Launch launch(std::vector<std::string> args, e2e::Environment more = {}) {
+    e2e::Launch l{std::move(args), dir.path(), display_->env()};
+    // Under the sanitizers, the system's display and sound libraries (D-Bus, Mesa) keep
+    // allocations to the end; the game's own memory is checked by the headless runs.
+    l.env.emplace_back("LSAN_OPTIONS", "detect_leaks=0");
+    l.env.emplace_back("SDL_VIDEODRIVER", std::nullopt);
+    l.env.insert(l.env.end(), more.begin(), more.end());
+    return l;
+  }
+
+  // The id of the game's window once it is mapped.
+  std::string findWindow() {
+    const e2e::Result r =
+        e2e::run(launch({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^DURLO$"}),
+                 std::chrono::seconds(30));
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out.substr(0, r.out.find('\n'));
+  }
+
+  void xdotool(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    const e2e::Result r = e2e::run(launch(args), std::chrono::seconds(20));
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+
+  struct WindowPicture {
+    int width = 0, height = 0;
+    machine::Screen::Pixels picture{};  // sampled back to 320 × 200 colour numbers
+  };
+
+  // A screenshot of the window, read back through the 4:3 area to the game's picture.
+  std::optional<WindowPicture> screenshot(const std::string& window) {
+    const auto file = dir.path() / "window.ppm";
+    const e2e::Result r =
+        e2e::run(launch({"import", "-window", window, "-depth", "8", "ppm:" + file.string()}),
+                 std::chrono::seconds(20));
+    if (r.status != 0) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    WindowPicture p;
+    in >> magic >> p.width >> p.height >> maxValue;
+    in.get();
+    if (magic != "P6" || maxValue != 255 || p.width <= 0 || p.height <= 0) return std::nullopt;
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(p.width * p.height * 3));
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    if (!in) return std::nullopt;
+    const SDL_Rect area = machine::sdl::pictureArea(p.width, p.height);
+    for (int y = 0; y < machine::Screen::height; ++y) {
+      for (int x = 0; x < machine::Screen::width; ++x) {
+        const int wx = area.x + static_cast<int>((x + 0.5) * area.w / machine::Screen::width);
+        const int wy = area.y + static_cast<int>((y + 0.5) * area.h / machine::Screen::height);
+        const unsigned char* c = &rgb[static_cast<std::size_t>((wy * p.width + wx) * 3)];
+        int best = 0, bestDistance = 1 << 30;
+        for (int k = 0; k < 4; ++k) {
+          const machine::Rgb pc = machine::cgaPalette0[static_cast<std::size_t>(k)];
+          const int d = (c[0] - pc.red) * (c[0] - pc.red) + (c[1] - pc.green) * (c[1] - pc.green) +
+                        (c[2] - pc.blue) * (c[2] - pc.blue);
+          if (d < bestDistance) bestDistance = d, best = k;
+        }
+        p.picture[static_cast<std::size_t>(y * machine::Screen::width + x)] =
+            static_cast<std::uint8_t>(best);
+      }
+    }
+    return p;
+  }
+
+  // Waits until a screenshot of the window satisfies `condition`.
+  template <class Condition>
+  bool windowShows(const std::string& window, Condition condition) {
+    return e2e::waitFor(
+        [&] {
+          const auto shot = screenshot(window);
+          return shot && condition(shot->picture);
+        },
+        std::chrono::seconds(40));
+  }
+
+  std::optional<e2e::VirtualDisplay> display_;
+  TempDir dir;
+};
+
+bool menuShown(const machine::Screen::Pixels& p) {
+  return e2e::rowShows(p, 12, 5, "OPTIONS       MEILLEURS SCORES");
+}
+
+TEST_F(WindowRun, KeysSentToTheWindowStartOptionThree) {
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown)) << "the title and the menu appear";
+  const auto first = screenshot(window);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->width, 960);
+  EXPECT_EQ(first->height, 720);
+  xdotool({"windowfocus", "--sync", window});
+  xdotool({"key", "--delay", "40", "Down", "Down", "Return"});
+  EXPECT_TRUE(windowShows(window, [](const machine::Screen::Pixels& p) {
+    return e2e::rowShows(p, 24, 21, "OPTION") && e2e::cellShows(p, 24, 28, '3');
+  })) << "the status row of option 3";
+  game.signal(SIGTERM);
+  const e2e::Result r = game.wait(std::chrono::seconds(20));
+  EXPECT_EQ(r.status, 0) << "SIGTERM closes the game like the window's close button: " << r.err;
+}
+
+// Black outside the 4:3 area of a window of `width` × `height`, as a screenshot shows it.
+bool barsAreBlack(const std::filesystem::path& ppm) {
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maxValue = 0;
+  in >> magic >> width >> height >> maxValue;
+  in.get();
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
+  in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+  const SDL_Rect area = machine::sdl::pictureArea(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+      const auto i = static_cast<std::size_t>((y * width + x) * 3);
+      if (!inside && (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// (Full screen needs a window manager to honour it, which the test display has not.)
+TEST_F(WindowRun, AnyWindowShapeKeepsThePictureAt4To3WithBlackBars) {
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  EXPECT_EQ(screenshot(window)->width, 640);
+  EXPECT_EQ(screenshot(window)->height, 480);
+  // Screenshots show what is on the screen: the window goes to its top-left corner.
+  xdotool({"windowmove", "--sync", window, "0", "0"});
+  // Wider than 4:3: bars left and right; then taller: bars above and below.
+  for (const auto& [width, height] : {std::pair{1100, 500}, std::pair{500, 700}}) {
+    SCOPED_TRACE(width);
+    xdotool({"windowsize", "--sync", window, std::to_string(width), std::to_string(height)});
+    EXPECT_TRUE(windowShows(window, [&](const machine::Screen::Pixels& p) {
+      const auto shot = screenshot(window);
+      return shot && shot->width == width && shot->height == height && menuShown(p) &&
+             barsAreBlack(dir.path() / "window.ppm");
+    }));
+  }
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+TEST_F(WindowRun, DiskAudioPlaysTheStartTunesFirstNoteAt523Hz) {
+  writeFile(dir.path() / "keys.txt", "300 key Enter\n+2600 close\n");
+  const auto raw = dir.path() / "audio.raw";
+  const e2e::Result r =
+      e2e::run(launch({e2e::binary(), "--keys", "keys.txt"},
+                      {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}}),
+               std::chrono::seconds(60));
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Float samples, one channel, at the 48 kHz the game asks for.
+  const std::string bytes = readFile(raw);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  ASSERT_GT(samples.size(), 48000u) << "about three seconds were written";
+  float loudest = 0;
+  for (float s : samples) loudest = std::max(loudest, std::abs(s));
+  EXPECT_GT(loudest, 0.1f);
+  EXPECT_LT(loudest, 0.5f) << "the volume stays well below clipping";
+  std::size_t onset = 0;
+  while (onset < samples.size() && std::abs(samples[onset]) < 0.02f) ++onset;
+  ASSERT_LT(onset, samples.size());
+  // The first note lasts 102 units (175 ms): count its sign changes over 150 ms.
+  const std::size_t span = 48000 * 150 / 1000;
+  ASSERT_LT(onset + span, samples.size());
+  int crossings = 0;
+  for (std::size_t i = onset + 1; i < onset + span; ++i) {
+    if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+  }
+  const double frequency = crossings / 2.0 / 0.150;
+  EXPECT_NEAR(frequency, 523, 8) << crossings << " sign changes";
+}
+
+TEST_F(WindowRun, AGameRecordedInTheWindowReplaysHeadlessAsTheSameGame) {
+  e2e::Process game(
+      launch({e2e::binary(), "--mute", "--record", "session.keys", "--sound-log", "window.log"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  xdotool({"windowfocus", "--sync", window});
+  // Option 5 scores on its own and its shipped record is 0: a record game, without aiming.
+  xdotool({"key", "--delay", "40", "Down", "Down", "Down", "Down", "Return"});
+  ASSERT_TRUE(windowShows(window, [](const machine::Screen::Pixels& p) {
+    return e2e::rowShows(p, 21, 10, "Votre nom:") && e2e::rowShows(p, 24, 2, "SCORE");
+  })) << "the menu comes back over the finished game";
+  xdotool({"key", "F12"});
+  const auto screenshotFile = dir.path() / "durlo-0001.png";
+  ASSERT_TRUE(e2e::waitFor([&] { return std::filesystem::exists(screenshotFile); }));
+  xdotool({"key", "--delay", "40", "Down", "Return"});  // "F fin"
+  const e2e::Result r = game.wait(std::chrono::seconds(30));
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  // The replay, in a directory of its own, with a shot just before the first key after the
+  // game (the window's screenshot was taken while the menu waited for it).
+  TempDir replay;
+  e2e::copyShippedRecords(replay.path());
+  std::istringstream recorded(readFile(dir.path() / "session.keys"));
+  std::string line, script;
+  int keys = 0;
+  while (std::getline(recorded, line)) {
+    if (line.find(" key ") != std::string::npos && ++keys == 6) {
+      script += line.substr(0, line.find(' ')) + " shot replay.png\n";
+    }
+    script += line + "\n";
+  }
+  ASSERT_GE(keys, 7) << readFile(dir.path() / "session.keys");
+  writeFile(replay.path() / "session.keys", script);
+  const e2e::Result again = e2e::run(
+      {{e2e::binary(), "--headless", "--keys", "session.keys", "--sound-log", "replay.log"},
+       replay.path()});
+  ASSERT_EQ(again.status, 0) << again.err;
+
+  EXPECT_EQ(readFile(replay.path() / "replay.log"), readFile(dir.path() / "window.log"));
+  EXPECT_FALSE(readFile(dir.path() / "window.log").empty());
+  const std::string records = readFile(dir.path() / "durlo.rec");
+  EXPECT_EQ(readFile(replay.path() / "durlo.rec"), records);
+  EXPECT_NE(records, readFile(e2e::sourceDir() / "data" / "durlo.rec")) << "the record was stored";
+  const auto inWindow = e2e::readShot(screenshotFile);
+  const auto replayed = e2e::readShot(replay.path() / "replay.png");
+  ASSERT_TRUE(inWindow && replayed);
+  int differing = 0;
+  for (int y = 0; y < machine::Screen::height; ++y) {
+    for (int x = 0; x < machine::Screen::width; ++x) {
+      const bool clockCell = y >= 184 && y < 192 && x >= 240 && x < 304;  // row 24, columns 31-38
+      const auto i = static_cast<std::size_t>(y * machine::Screen::width + x);
+      if (!clockCell && (*inWindow)[i] != (*replayed)[i]) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the pictures differ outside the clock";
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "machine/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "machine/failure.h"
+#include "machine/headless/virtual_clock.h"
+#include "machine/pc_keys.h"
+#include "support/test_support.h"
+
+namespace {
+
+using machine::fromMilliseconds;
+using machine::Key;
+using machine::KeyScript;
+using machine::KeyScriptError;
+using machine::ScriptEvent;
+using Action = ScriptEvent::Action;
+
+struct Recorded : machine::InputSink {
+  explicit Recorded(const machine::Clock& c) : clock(c) {}
+  void keyPressed(Key key) override { keys.push_back({clock.now(), key}); }
+  const machine::Clock& clock;
+  std::vector<std::pair<machine::Time, Key>> keys;
+};
+
+TEST(KeyScript, ReadsTimesActionsAndKeysAsWritten) {
+  const KeyScript s = machine::parseKeyScript(
+      "\xEF\xBB\xBF# a demonstration\r\n"
+      "\r\n"
+      "  100 key Down\r\n"
+      "+50 key enter\n"
+      "+0 key H\n"
+      "200 key 0:72\n"
+      "200 key \xC3\xA9\n"
+      "+10 type a \xC2\xBB \n"
+      "300 shot my shot.png\n"
+      "+1000 close\n");
+  ASSERT_EQ(s.events.size(), 11u);
+  const std::vector<std::pair<std::int64_t, Key>> keys{
+      {100, {0, 80}},   {150, {13, 28}},  {150, {'H', 35}}, {200, {0, 72}},  {200, {130, 0}},
+      {210, {'a', 30}}, {210, {' ', 57}}, {210, {175, 0}},  {210, {' ', 57}}};
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(s.events[i].action, Action::key) << i;
+    EXPECT_EQ(s.events[i].at, fromMilliseconds(keys[i].first)) << i;
+    EXPECT_EQ(s.events[i].key, keys[i].second) << i;
+  }
+  EXPECT_EQ(s.events[9].action, Action::shot);
+  EXPECT_EQ(s.events[9].file, "my shot.png");
+  EXPECT_EQ(s.events[9].line, 9);
+  EXPECT_EQ(s.events[10].action, Action::close);
+  EXPECT_EQ(s.events[10].at, fromMilliseconds(1300));
+  EXPECT_TRUE(s.closes());
+  EXPECT_FALSE(s.recordedStart);
+}
+
+TEST(KeyScript, MalformedLinesNameTheirLineAndWhatIsWrong) {
+  struct Case {
+    const char* text;
+    int line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"abc key Up", 1, "starts with its time"},
+      {"+x key Up", 1, "starts with its time"},
+      {"100", 1, "an action follows"},
+      {"100 jump", 1, "unknown action 'jump'"},
+      {"100 key", 1, "key needs a key name"},
+      {"100 key Upp", 1, "unknown key name 'Upp'"},
+      {"100 key Up Down", 1, "one key a line"},
+      {"100 key 256:0", 1, "out of range"},
+      {"100 key 1:x", 1, "CODE:SCAN"},
+      {"100 key \xE2\x82\xAC", 1, "no code-page-437 character"},
+      {"100 type", 1, "type needs a text"},
+      {"100 type a\xE2\x82\xAC", 1, "'\xE2\x82\xAC' has no code-page-437"},
+      {"100 type \xFF", 1, "not valid UTF-8"},
+      {"100 type \xC0\xAF", 1, "not valid UTF-8"},
+      {"100 shot", 1, "shot needs a file name"},
+      {"100 close now", 1, "close takes no argument"},
+      {"100 close\n200 key Up", 2, "after the close of line 1"},
+      {"200 key Up\n100 key Down", 2, "comes before the previous event's 200"},
+      {"1000000000000 key Up", 1, "too late"},
+      {"\n# comment\n\n100 jump", 4, "unknown action"},
+      {"# durlo keys, clock 25:00:00, date 01-01-1987", 1, "first line reads"},
+      {"# durlo keys, clock 13:00:00, date 02-30-1987", 1, "first line reads"},
+  };
+  for (const Case& c : cases) {
+    try {
+      machine::parseKeyScript(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const KeyScriptError& e) {
+      EXPECT_EQ(e.line(), c.line) << c.text;
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+          << c.text << " -> " << e.what();
+    }
+  }
+}
+
+TEST(KeyScript, ARecordingReadsBackAsTheSameKeysAndStart) {
+  testing_support::TempDir dir;
+  const auto path = dir.path() / "session.keys";
+  const machine::LocalTime start{1987, 3, 5, 13, 5, 7, 620'000'000};  // shows 13:05:08
+  const std::vector<std::pair<machine::Time, Key>> keys{
+      {machine::nextScriptTime(0), {0, 80}},
+      {machine::nextScriptTime(123'456), {13, 28}},
+      {machine::nextScriptTime(123'456), {'a', 30}},
+      {machine::nextScriptTime(9'999'999), machine::breakKey}};
+  {
+    machine::KeyRecorder recorder(path, start);
+    for (const auto& [at, key] : keys) recorder.key(at, key);
+    recorder.close(machine::nextScriptTime(20'000'000));
+    recorder.key(30'000'000, {0, 72});  // after the close: not written
+    EXPECT_FALSE(recorder.failed());
+  }
+  const std::string text = testing_support::readFile(path);
+  EXPECT_TRUE(text.starts_with("# durlo keys, clock 13:05:08, date 03-05-1987\n")) << text;
+  const KeyScript s = machine::readKeyScript(path);
+  ASSERT_TRUE(s.recordedStart);
+  EXPECT_EQ(s.recordedStart->hour, 13);
+  EXPECT_EQ(s.recordedStart->second, 8);
+  EXPECT_EQ(s.recordedStart->day, 5);
+  ASSERT_EQ(s.events.size(), keys.size() + 1);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(s.events[i].at, keys[i].first) << i;
+    EXPECT_EQ(s.events[i].key, keys[i].second) << i;
+  }
+  EXPECT_EQ(s.events.back().action, Action::close);
+  EXPECT_EQ(s.events.back().at, machine::nextScriptTime(20'000'000));
+}
+
+TEST(KeyScript, KeysOfAWaitAreStampedWithTheFirstWholeMillisecondAfterItsStart) {
+  for (machine::Time t = 0; t < 50'000; t += 37) {
+    const machine::Time next = machine::nextScriptTime(t);
+    const std::int64_t ms = machine::scriptMilliseconds(next);
+    EXPECT_EQ(fromMilliseconds(ms), next) << t;
+    EXPECT_GT(next, t);
+    EXPECT_LE(fromMilliseconds(ms - 1), t) << t;  // no whole millisecond in between
+  }
+}
+
+TEST(KeyScript, ScheduledScriptsDeliverKeysShotsAndTheClose) {
+  machine::headless::VirtualClock clock;
+  Recorded sink(clock);
+  std::vector<std::pair<machine::Time, std::string>> shots;
+  const KeyScript s = machine::parseKeyScript("10 key Up\n10 shot a.png\n+5 key Down\n");
+  machine::scheduleScript(
+      s, [&](machine::Time at, std::function<void()> f) { clock.schedule(at, std::move(f)); }, sink,
+      [&](const std::string& f) {
+        shots.push_back({clock.now(), f});
+      },
+      true);
+  clock.waitUntil(fromMilliseconds(100));
+  ASSERT_EQ(sink.keys.size(), 2u);
+  EXPECT_EQ(sink.keys[0], (std::pair{fromMilliseconds(10), machine::pc::up}));
+  EXPECT_EQ(shots,
+            (std::vector<std::pair<machine::Time, std::string>>{{fromMilliseconds(10), "a.png"}}));
+  // No close in the script: the window closes a minute after its last event.
+  clock.waitUntil(fromMilliseconds(15) + machine::automaticCloseDelay - 1);
+  EXPECT_THROW(clock.waitUntil(fromMilliseconds(15) + machine::automaticCloseDelay),
+               machine::CloseRequest);
+}
+
+TEST(ClockAndDateTexts, OnlyRealTimesAndDaysAreAccepted) {
+  EXPECT_TRUE(machine::parseClockText("23:59:59"));
+  EXPECT_TRUE(machine::parseClockText("00:00:00"));
+  for (const char* bad : {"24:00:00", "12:60:00", "12:00:60", "1:02:03", "12-00-00", "12:00:0a"}) {
+    EXPECT_FALSE(machine::parseClockText(bad)) << bad;
+  }
+  EXPECT_TRUE(machine::parseDateText("02-29-1988"));
+  EXPECT_TRUE(machine::parseDateText("02-29-2000"));
+  EXPECT_TRUE(machine::parseDateText("12-31-1987"));
+  for (const char* bad : {"02-29-1987", "02-29-1900", "04-31-1987", "13-01-1987", "00-10-1987",
+                          "01-00-1987", "1-1-1987", "01-01-87", "01/01/1987"}) {
+    EXPECT_FALSE(machine::parseDateText(bad)) << bad;
+  }
+}
+
+}  // namespace
