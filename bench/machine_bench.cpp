@@ -9,21 +9,18 @@ namespace {
 
 // One sprite put where the game puts it, again and again: the head of the snake (a cell's
 // piece, drawn with xor) and a big digit of the score (drawn with overwrite).
-void putSprite(benchmark::State& state) {
-  const assets::SpriteSet& sprites = assets::buildSpriteSet();
-  const bool xorAction = state.range(0) == 0;
-  const machine::Sprite& sprite = xorAction ? sprites.headLeft : sprites.digits[7];
-  const machine::SpriteAction action =
-      xorAction ? machine::SpriteAction::xorAction : machine::SpriteAction::overwrite;
-  const int x = xorAction ? 180 : 54, y = xorAction ? 69 : 181;
+void putSprite(benchmark::State& state, const machine::Sprite& sprite, machine::SpriteAction action,
+               int x, int y) {
   machine::Screen screen;
   for (auto _ : state) {
     screen.putSprite(x, y, sprite, action);
     benchmark::DoNotOptimize(screen.pixels().data());
   }
-  state.SetLabel(xorAction ? "xor, headLeft" : "overwrite, digit7");
 }
-BENCHMARK(putSprite)->Arg(0)->Arg(1)->ArgName("overwrite");
+BENCHMARK_CAPTURE(putSprite, xor_headLeft, assets::buildSpriteSet().headLeft,
+                  machine::SpriteAction::xorAction, 180, 69);
+BENCHMARK_CAPTURE(putSprite, overwrite_digit7, assets::buildSpriteSet().digits[7],
+                  machine::SpriteAction::overwrite, 54, 181);
 
 // A whole 40-character row of the options menu.
 void printText(benchmark::State& state) {
