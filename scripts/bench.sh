@@ -129,7 +129,7 @@ else
     before=$(cpu_ns "$1")
     sleep "$2"
     after=$(cpu_ns "$1")
-    echo "$before $after" | awk -v s="$2" '{ printf "%.2f %.2f", ($3 - $1) / s / 1e7, ($4 - $2) / s / 1e7 }'
+    echo "$before $after" | awk -v s="$2" '{ printf "%.2f %.2f\n", ($3 - $1) / s / 1e7, ($4 - $2) / s / 1e7 }'
   }
   # Starts the game on a key script in the background; its trace goes to $work/trace.txt.
   start_game() {
