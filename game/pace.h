@@ -13,8 +13,9 @@ namespace game {
 
 inline constexpr machine::Time pauseStep = 48;  // timer periods per counted step, 40.2 µs
 inline constexpr int shippedSpeedFactor = 40;
-// One empty poll of a key wait (options menu, error handler): 10 ms.
-inline constexpr machine::Time pollQuantum = machine::fromMilliseconds(10);
+// One empty poll of a key wait (options menu, error handler): 20 ms, quick enough for a
+// key and few enough wake-ups that a waiting menu leaves the processor idle.
+inline constexpr machine::Time pollQuantum = machine::fromMilliseconds(20);
 // One pass of the wait after a game (one clock print and one key poll): 2 ms, so the wait
 // lasts 2.6 s with the shipped speed byte.
 inline constexpr machine::Time resultPass = machine::fromMilliseconds(2);

@@ -38,6 +38,20 @@ bool isSoftwareOpenGl(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether the machine has a graphics processor's device node (Linux DRM, NVIDIA). Other
+// systems are taken to have one; the OpenGL check below still catches a software renderer.
+bool hasGraphicsDevice() {
+#if defined(__linux__)
+  std::error_code ignored;
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl"}) {
+    if (std::filesystem::exists(node, ignored)) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace
 
 // The largest 4:3 rectangle in the middle of the window.
@@ -115,8 +129,12 @@ void SdlWindow::createRenderer() {
   if (isSet("SDL_RENDER_DRIVER")) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   } else {
-    renderer_ =
-        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    // Without a graphics processor's device there is nothing to accelerate: starting OpenGL
+    // only to find it runs on the processor costs tens of megabytes and milliseconds.
+    if (hasGraphicsDevice()) {
+      renderer_ =
+          SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!renderer_ || isSoftwareOpenGl(renderer_)) {
       // No graphics processor: the window's own pixels, which SDL must not show through
       // OpenGL either.
