@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "machine/headless/picture_file.h"
 #include "machine/headless/sound_log.h"
+#include "machine/headless/stop_signals.h"
 #include "machine/headless/virtual_clock.h"
 #include "machine/key_script.h"
 #include "machine/machine.h"
@@ -127,6 +128,11 @@ int runHeadless(const app::Options& options, const machine::KeyScript& script,
         clock.schedule(at, std::move(action));
       },
       outputs, [&](const std::string& file) { outputs.shoot(file); }, true);
+  // A stop signal ends the run at its next wait, the way a closed window does.
+  machine::headless::catchStopSignals();
+  clock.onWait([](machine::Time) {
+    if (machine::headless::stopRequested()) throw machine::CloseRequest();
+  });
   const int status = app::runProgram(m);
   outputs.finish();
   return status;
