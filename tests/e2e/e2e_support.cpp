@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "assets/font.h"
 #include "machine/headless/picture_file.h"
+#include "support/screen_reading.h"
 
 namespace e2e {
 namespace {
@@ -128,28 +128,24 @@ std::optional<machine::Screen::Pixels> readShot(const std::filesystem::path& pat
   return machine::headless::readPng(path, machine::cgaPalette0);
 }
 
-bool cellShows(const machine::Screen::Pixels& picture, int row, int column, std::uint8_t code) {
-  const auto& glyph = assets::cp437Font()[code];
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const int expected = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? 3 : 0;
-      const int px = 8 * (column - 1) + x;
-      const int py = 8 * (row - 1) + y;
-      if (picture[static_cast<std::size_t>(py * machine::Screen::width + px)] != expected)
-        return false;
+// A shot as a screen, so that the game's own test readers can read it.
+machine::Screen screenOf(const machine::Screen::Pixels& picture) {
+  machine::Screen screen;
+  for (int y = 0; y < machine::Screen::height; ++y) {
+    for (int x = 0; x < machine::Screen::width; ++x) {
+      screen.setPixel(x, y, picture[static_cast<std::size_t>(y * machine::Screen::width + x)]);
     }
   }
-  return true;
+  return screen;
 }
 
-bool rowShows(const machine::Screen::Pixels& picture, int row, int column, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (!cellShows(picture, row, column + static_cast<int>(i),
-                   static_cast<std::uint8_t>(text[i]))) {
-      return false;
-    }
-  }
-  return true;
+bool cellShows(const machine::Screen::Pixels& picture, int row, int column, std::uint8_t code) {
+  return testing_support::cellShows(screenOf(picture), row, column, code);
+}
+
+::testing::AssertionResult rowShows(const machine::Screen::Pixels& picture, int row, int column,
+                                    std::string_view text) {
+  return testing_support::showsText(screenOf(picture), row, column, text);
 }
 
 bool installed(const std::string& program) {

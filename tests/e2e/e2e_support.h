@@ -2,6 +2,7 @@
 // copy of the shipped records file, headless or in a window under Xvfb.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -72,7 +73,8 @@ std::optional<machine::Screen::Pixels> readShot(const std::filesystem::path& pat
 // Whether text cell (row, column) of a picture shows the character `code` as the game
 // prints it (colour 3 on colour 0).
 bool cellShows(const machine::Screen::Pixels& picture, int row, int column, std::uint8_t code);
-bool rowShows(const machine::Screen::Pixels& picture, int row, int column, std::string_view text);
+::testing::AssertionResult rowShows(const machine::Screen::Pixels& picture, int row, int column,
+                                    std::string_view text);
 
 // An X server of its own for the window tests (Xvfb), or nothing when it is not installed.
 class VirtualDisplay {
