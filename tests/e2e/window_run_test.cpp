@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -200,15 +201,24 @@ TEST_F(WindowRun, DiskAudioPlaysTheStartTunesFirstNoteAt523Hz) {
   std::size_t onset = 0;
   while (onset < samples.size() && std::abs(samples[onset]) < 0.02f) ++onset;
   ASSERT_LT(onset, samples.size());
-  // The first note lasts 102 units (175 ms): count its sign changes over 150 ms.
+  // The first note lasts 102 units (175 ms). Its pitch is the median distance between rising
+  // zero crossings over 150 ms, so that a slow machine whose device skipped a few milliseconds
+  // still measures the note and not the gap.
   const std::size_t span = 48000 * 150 / 1000;
   ASSERT_LT(onset + span, samples.size());
-  int crossings = 0;
+  std::vector<std::size_t> rising;
   for (std::size_t i = onset + 1; i < onset + span; ++i) {
-    if ((samples[i - 1] < 0) != (samples[i] < 0)) ++crossings;
+    if (samples[i - 1] < 0 && samples[i] >= 0) rising.push_back(i);
   }
-  const double frequency = crossings / 2.0 / 0.150;
-  EXPECT_NEAR(frequency, 523, 8) << crossings << " sign changes";
+  ASSERT_GT(rising.size(), 40u) << "the note sounds for most of its length";
+  std::vector<std::size_t> periods;
+  for (std::size_t k = 1; k < rising.size(); ++k) periods.push_back(rising[k] - rising[k - 1]);
+  std::nth_element(periods.begin(),
+                   periods.begin() + static_cast<std::ptrdiff_t>(periods.size() / 2),
+                   periods.end());
+  const std::size_t crossings = rising.size();
+  const double frequency = 48000.0 / static_cast<double>(periods[periods.size() / 2]);
+  EXPECT_NEAR(frequency, 523, 8) << crossings << " rising crossings";
 }
 
 TEST_F(WindowRun, AGameRecordedInTheWindowReplaysHeadlessAsTheSameGame) {
