@@ -14,12 +14,8 @@ seconds=10
 work="$(mktemp -d)"
 trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-mkfifo "$work/display.fifo"
-exec 3<> "$work/display.fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r number <&3
-export DISPLAY=":$number"
+source "$source_dir/bench/xvfb.sh"
+start_xvfb "$work"
 cp "$source_dir/data/durlo.rec" "$work/"
 
 # CPU seconds (all threads) of a process.

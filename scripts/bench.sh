@@ -89,12 +89,8 @@ EOF
 if ! command -v Xvfb >/dev/null; then
   row "figures of the window" "not measured: Xvfb is not installed" "—"
 else
-  mkfifo "$work/display.fifo"
-  exec 3<>"$work/display.fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r display_number <&3
-  export DISPLAY=":$display_number"
+  source "$source_dir/bench/xvfb.sh"
+  start_xvfb "$work"
   export SDL_AUDIODRIVER=dummy
 
   # Pacing on the real clock.
