@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "assets/font.h"
 #include "machine/headless/picture_file.h"
 #include "machine/headless/sound_log.h"
 #include "machine/headless/stop_signals.h"
@@ -120,7 +121,7 @@ int runHeadless(const app::Options& options, const machine::KeyScript& script,
                 const machine::LocalTime& now) {
   machine::headless::VirtualClock clock(virtualStart(options, script, now));
   Outputs outputs(options, clock.localTime());
-  machine::Machine m(clock);
+  machine::Machine m(clock, assets::cp437Font());
   outputs.attach(m);
   machine::scheduleScript(
       script,
@@ -167,7 +168,7 @@ int runWindow(const app::Options& options, const machine::KeyScript& script,
     if (!options.mute) audio.emplace(timeline);
     sdl::SdlClock clock(window, keys, timeline, now);
     Outputs outputs(options, now);
-    machine::Machine m(clock);
+    machine::Machine m(clock, assets::cp437Font());
     if (audio && audio->open()) m.tones.addSink(&*audio);
     outputs.attach(m);
     clock.attach(m.screen, outputs,

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "assets/font.h"
 #include "assets/sprites.h"
 #include "game/pace.h"
 #include "game/play_field.h"
@@ -33,7 +34,7 @@ struct HeadlessGame {
     game::drawPlayField(p);
   }
   machine::headless::VirtualClock clock;
-  machine::Machine m{clock};
+  machine::Machine m{clock, assets::cp437Font()};
   game::Program p{m, {}, &assets::buildSpriteSet()};
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "assets/font.h"
 #include "assets/sprites.h"
 #include "game/main_loop.h"
 #include "game/pace.h"
@@ -46,7 +47,7 @@ struct Game {
     game::drawPlayField(p);
   }
   machine::headless::VirtualClock clock;
-  machine::Machine m{clock};
+  machine::Machine m{clock, assets::cp437Font()};
   game::Program p{m, {}, &assets::buildSpriteSet()};
 };
 

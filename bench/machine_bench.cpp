@@ -2,6 +2,7 @@
 // and the clock of the status row.
 #include <benchmark/benchmark.h>
 
+#include "assets/font.h"
 #include "bench/bench_support.h"
 #include "game/status_row.h"
 
@@ -29,7 +30,7 @@ void printText(benchmark::State& state) {
       "03\xFA"
       "87  ";
   machine::headless::VirtualClock clock;
-  machine::Machine m(clock);
+  machine::Machine m(clock, assets::cp437Font());
   for (auto _ : state) {
     m.locate(14, 1);
     m.printText(row);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "app/program.h"
+#include "assets/font.h"
 #include "machine/headless/virtual_clock.h"
 #include "machine/key_script.h"
 #include "machine/machine.h"
@@ -45,7 +46,7 @@ void wholeScriptedRun(benchmark::State& state) {
     state.PauseTiming();
     RecordsDirectory dir;
     machine::headless::VirtualClock clock({1987, 3, 5, 13, 5, 7, 0});
-    machine::Machine m(clock, dir.path());
+    machine::Machine m(clock, assets::cp437Font(), dir.path());
     machine::scheduleScript(
         script, [&](machine::Time at, std::function<void()> action) { clock.schedule(at, action); },
         m, [](const std::string&) {}, false);

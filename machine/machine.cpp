@@ -1,11 +1,9 @@
 #include "machine/machine.h"
 
-#include "assets/font.h"
-
 namespace machine {
 
-Machine::Machine(Clock& clock, std::filesystem::path directory)
-    : text(screen, assets::cp437Font(), [this] { beep(); }),
+Machine::Machine(Clock& clock, const Font& font, std::filesystem::path directory)
+    : text(screen, font, [this] { beep(); }),
       keyboard([this] { tones.stop(); }),
       tones(clock),
       music(tones),

@@ -26,7 +26,8 @@ namespace machine {
 
 class Machine : public InputSink {
  public:
-  Machine(Clock& clock, std::filesystem::path directory = ".");
+  // `font` is the character set the program prints with (the machine has none of its own).
+  Machine(Clock& clock, const Font& font, std::filesystem::path directory = ".");
 
   // --- program services
   void setErrorHandler(std::function<void()> handler) { errorHandler_ = std::move(handler); }

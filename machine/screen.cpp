@@ -46,6 +46,19 @@ constexpr std::array<Rgb, 16> cgaColours{{{0, 0, 0},
                                           {255, 255, 85},
                                           {255, 255, 255}}};
 
+// The four colour numbers of a byte of a sprite row, leftmost pixel (the two highest bits)
+// first.
+constexpr std::array<std::array<std::uint8_t, 4>, 256> spreadTable() {
+  std::array<std::array<std::uint8_t, 4>, 256> table{};
+  for (std::size_t byte = 0; byte < table.size(); ++byte) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      table[byte][i] = static_cast<std::uint8_t>((byte >> (6 - 2 * i)) & 3);
+    }
+  }
+  return table;
+}
+constexpr auto spreadBytes = spreadTable();
+
 // Palette 1 of the adapter at low intensity: cyan, magenta, light grey.
 constexpr std::array<Rgb, 3> cgaPalette1{{{0, 170, 170}, {170, 0, 170}, {170, 170, 170}}};
 
@@ -216,6 +229,9 @@ void Screen::drawEllipse(int centreX, int centreY, int radius, int colour, doubl
 }
 
 // Every piece of the game is drawn with this: xor to move and blink, overwrite to stamp.
+// Four pixels at a time: each byte of a sprite row is spread into the four colour numbers it
+// holds and combined with four screen pixels as one 32-bit word; a row's last byte, when the
+// width is not a multiple of four, goes pixel by pixel.
 void Screen::putSprite(int x, int y, const Sprite& sprite, SpriteAction action) {
   const int w = sprite.width(), h = sprite.height;
   const int rowBytes = sprite.bytesPerRow();
@@ -224,18 +240,47 @@ void Screen::putSprite(int x, int y, const Sprite& sprite, SpriteAction action) 
     raise(5);
   }
   const bool xorAction = action == SpriteAction::xorAction;
-  bool changed = false;
+  const int wholeBytes = w / 4;
+  std::uint32_t difference = 0;  // the bits of every pixel that changed
   for (int j = 0; j < h; ++j) {
     const std::uint8_t* source = sprite.rows.data() + static_cast<std::size_t>(j * rowBytes);
     std::uint8_t* target = &pixels_[static_cast<std::size_t>((y + j) * width + x)];
-    for (int i = 0; i < w; ++i) {
-      const auto s = static_cast<std::uint8_t>((source[i >> 2] >> (6 - 2 * (i & 3))) & 3);
+    for (int b = 0; b < wholeBytes; ++b, target += 4) {
+      std::uint32_t have = 0, four = 0;
+      std::memcpy(&have, target, sizeof have);
+      std::memcpy(&four, spreadBytes[source[b]].data(), sizeof four);
+      const std::uint32_t value = xorAction ? have ^ four : four;
+      difference |= have ^ value;
+      std::memcpy(target, &value, sizeof value);
+    }
+    if (w % 4 == 0) continue;
+    const auto& last = spreadBytes[source[wholeBytes]];
+    for (int i = 0; i < w % 4; ++i) {
+      const std::uint8_t s = last[static_cast<std::size_t>(i)];
       const std::uint8_t value = xorAction ? static_cast<std::uint8_t>(target[i] ^ s) : s;
-      changed |= target[i] != value;
+      difference |= static_cast<std::uint32_t>(target[i] ^ value);
       target[i] = value;
     }
   }
-  if (changed) touch();
+  if (difference != 0) touch();
+}
+
+// Every printed character: eight rows of eight pixels, each compared and copied as one
+// 64-bit word, so that reprinting what the cell already shows costs a handful of instructions.
+void Screen::putCharacterCell(int x, int y, const CharacterCell& cell) {
+  constexpr int side = 8;
+  if (x < 0 || y < 0 || x > width - side || y > height - side) raise(5);
+  std::uint8_t* target = &pixels_[static_cast<std::size_t>(y * width + x)];
+  std::uint64_t difference = 0;  // the bits of every pixel that changed
+#pragma GCC unroll 8
+  for (int r = 0; r < side; ++r, target += width) {
+    std::uint64_t want = 0, have = 0;
+    std::memcpy(&want, cell.data() + side * r, sizeof want);
+    std::memcpy(&have, target, sizeof have);
+    difference |= want ^ have;
+    std::memcpy(target, &want, sizeof want);
+  }
+  if (difference != 0) touch();
 }
 
 // The text grid's scrolling: the band moves up, what moves above the top of the screen is

@@ -23,6 +23,8 @@ class Screen {
   static constexpr int width = 320;
   static constexpr int height = 200;
   using Pixels = std::array<std::uint8_t, width * height>;
+  // The 8 × 8 colour numbers of one character cell of the text grid, row by row.
+  using CharacterCell = std::array<std::uint8_t, 64>;
 
   Screen();
 
@@ -45,6 +47,9 @@ class Screen {
   // right or bottom edge fails with error 5 and draws nothing; so does one placed at a
   // negative position or whose rows hold fewer bytes than its size needs.
   void putSprite(int x, int y, const Sprite& sprite, SpriteAction action);
+  // Replaces the 64 pixels of the 8 × 8 block whose top-left pixel is (x, y) with `cell`,
+  // a pixel row at a time. A block reaching off the screen fails with error 5 and draws nothing.
+  void putCharacterCell(int x, int y, const CharacterCell& cell);
   // Moves pixel rows [firstY, lastY] up by `by` rows and clears the `by` rows freed at the
   // bottom of that band (the text grid's scrolling).
   void scrollUp(int firstY, int lastY, int by);

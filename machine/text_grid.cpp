@@ -15,24 +15,27 @@ constexpr int tabStops = 8;  // tab stops at columns 1, 9, 17, 25 and 33
 constexpr int scrollFirstY = cellSize;
 constexpr int scrollLastY = 24 * cellSize - 1;
 
-// A glyph row byte spread over two bits per pixel in colour 3, as a sprite row holds it.
-constexpr std::array<std::uint16_t, 256> spreadTable() {
-  std::array<std::uint16_t, 256> table{};
-  for (int byte = 0; byte < 256; ++byte) {
-    int spread = 0;
-    for (int bit = 0; bit < 8; ++bit) {
-      if (byte & (1 << bit)) spread |= 3 << (2 * bit);
+// A glyph as its printed cell: the font's pixels in colour 3, all others colour 0.
+Screen::CharacterCell cellOf(const Font::value_type& glyph) {
+  Screen::CharacterCell cell{};
+  for (int y = 0; y < cellSize; ++y) {
+    for (int x = 0; x < cellSize; ++x) {
+      if (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) {
+        cell[static_cast<std::size_t>(cellSize * y + x)] = 3;
+      }
     }
-    table[static_cast<std::size_t>(byte)] = static_cast<std::uint16_t>(spread);
   }
-  return table;
+  return cell;
 }
-constexpr auto spread = spreadTable();
 
 }  // namespace
 
 TextGrid::TextGrid(Screen& screen, const Font& font, std::function<void()> beep)
-    : screen_(screen), font_(font), beep_(std::move(beep)) {}
+    : screen_(screen), beep_(std::move(beep)) {
+  for (std::size_t code = 0; code < glyphCells_.size(); ++code) {
+    glyphCells_[code] = cellOf(font[code]);
+  }
+}
 
 // Where the next text goes.
 void TextGrid::locate(int row, int column) {
@@ -79,15 +82,7 @@ void TextGrid::clearScreen() {
 // One character cell replaced whole: the glyph in colour 3 on colour 0.
 void TextGrid::drawGlyph(int row, int column, std::uint8_t code) {
   if (row < 1 || row > rows || column < 1 || column > columns) return;
-  std::array<std::uint8_t, 2 * cellSize> cell{};
-  const auto& glyph = font_[code];
-  for (std::size_t r = 0; r < glyph.size(); ++r) {
-    const std::uint16_t pixels = spread[glyph[r]];
-    cell[2 * r] = static_cast<std::uint8_t>(pixels >> 8);
-    cell[2 * r + 1] = static_cast<std::uint8_t>(pixels & 0xFF);
-  }
-  const Sprite sprite{2 * cellSize, cellSize, cell};
-  screen_.putSprite((column - 1) * cellSize, (row - 1) * cellSize, sprite, SpriteAction::overwrite);
+  screen_.putCharacterCell((column - 1) * cellSize, (row - 1) * cellSize, glyphCells_[code]);
 }
 
 // The start of the next row; on the last two rows the screen above row 25 scrolls instead.

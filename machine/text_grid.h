@@ -18,7 +18,8 @@ class TextGrid {
   static constexpr int rows = 25;
   static constexpr int columns = 40;
 
-  // `beep` is what character code 7 does.
+  // `font` is the character set the program brings; its glyphs are turned once into the
+  // pixels of their cells. `beep` is what character code 7 does.
   TextGrid(Screen& screen, const Font& font, std::function<void()> beep);
 
   // Moves the cursor; rows 1..25, columns 1..40, otherwise error 5.
@@ -43,7 +44,7 @@ class TextGrid {
   void advance();
   void character(std::uint8_t code);
   Screen& screen_;
-  const Font& font_;
+  std::array<Screen::CharacterCell, 256> glyphCells_;  // each code's cell, colour 3 on 0
   std::function<void()> beep_;
   int row_ = 1, column_ = 1;
 };

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "assets/font.h"
 #include "bench/bench_support.h"
 #include "game/main_loop.h"
 #include "machine/sdl/sdl_clock.h"
@@ -95,7 +96,7 @@ int main() {
     sdl::SdlKeys keys;
     sdl::SdlTimeline timeline;
     sdl::SdlClock clock(window, keys, timeline, machine::readWallClock());
-    machine::Machine m(clock);
+    machine::Machine m(clock, assets::cp437Font());
     clock.attach(m.screen, m, {});
     timeline.rebase(sdl::SdlTimeline::realNow() - timeline.deadline(0));
     for (const int option : {1, 3}) report(option, tickEnds(m, timeline, option));

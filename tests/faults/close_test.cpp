@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/program.h"
+#include "assets/font.h"
 #include "faults/fault_fixture.h"
 #include "game/pace.h"
 #include "records/records_file.h"
@@ -27,7 +28,7 @@ class CloseDuringAGame : public ::testing::Test {
   void run(const std::string& fileBytes, const std::function<bool(machine::Time)>& closeNow) {
     testing_support::writeFile(file(), fileBytes);
     machine::headless::VirtualClock clock({1987, 3, 5, 13, 5, 7, 0});
-    machine::Machine m(clock, dir.path());
+    machine::Machine m(clock, assets::cp437Font(), dir.path());
     machine::Time at = fromMilliseconds(500);
     const auto press = [&](machine::Key key) {
       clock.schedule(at, [&m, key] { m.keyPressed(key); });

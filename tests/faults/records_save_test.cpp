@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "assets/font.h"
 #include "faults/fault_fixture.h"
 #include "records/records_file.h"
 
@@ -39,7 +40,7 @@ std::array<std::string, 6> newLines() {
 // A program at the quit entry after a game of option 3 beat its record, its files in
 // `directory`.
 struct QuittingProgram {
-  explicit QuittingProgram(const fs::path& directory) : m(clock, directory) {
+  explicit QuittingProgram(const fs::path& directory) : m(clock, assets::cp437Font(), directory) {
     p.state.speedFactor = 40;
     p.state.recordLines = newLines();
     p.state.recordsChanged = 1;

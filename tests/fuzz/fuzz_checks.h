@@ -364,7 +364,7 @@ struct LoadedRecords {
 
 inline LoadedRecords loadRecordsFrom(const std::filesystem::path& directory) {
   machine::headless::VirtualClock clock;
-  machine::Machine m(clock, directory);
+  machine::Machine m(clock, assets::cp437Font(), directory);
   game::Program p{m, {}, nullptr};
   try {
     records::loadRecords(p);
@@ -402,7 +402,7 @@ inline void checkRecordsFile(Bytes input) {
 
   {
     machine::headless::VirtualClock clock;
-    machine::Machine m(clock, scratch.path());
+    machine::Machine m(clock, assets::cp437Font(), scratch.path());
     game::Program p{m, {}, nullptr};
     p.state.speedFactor = static_cast<game::Int>(loaded.speedFactor);
     p.state.recordLines = loaded.lines;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "assets/font.h"
 #include "machine/headless/virtual_clock.h"
 #include "machine/machine.h"
 
@@ -29,7 +30,7 @@ class TempDir {
 // files live in a temporary directory.
 struct HeadlessMachine {
   explicit HeadlessMachine(machine::LocalTime start = {1987, 3, 5, 13, 5, 7, 0})
-      : clock(start), m(clock, dir.path()) {}
+      : clock(start), m(clock, assets::cp437Font(), dir.path()) {}
   TempDir dir;
   machine::headless::VirtualClock clock;
   machine::Machine m;
