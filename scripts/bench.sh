@@ -3,6 +3,7 @@
 # table: figure, value, target. The figures:
 #   - the cost of the hot operations and of whole headless runs (bench/durlo_bench, Google
 #     Benchmark), and how an option-5 tick grows with the score;
+#   - the machine instructions of one tick, counted by callgrind (bench/tick_instructions.sh);
 #   - the pace of options 1 and 3 on the window's real clock (bench/durlo_pacing);
 #   - the game in a window under Xvfb: time to the first picture, CPU while the menu waits and
 #     while a game runs, resident memory, audio latency (SDL's dummy audio device, as there is
@@ -83,6 +84,17 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
             f"{show(s)} / {show(d)} ({100 * d / pause[5]:.2f} % of the pause)",
             "placement < 10 % of the pause", d < 0.1 * pause[5])
 EOF
+
+# ----------------------------------------------------------------------------------------
+# The machine instructions of one tick (callgrind, two headless runs of 200 and 1,200 ticks).
+echo "bench: instructions of a tick (callgrind)" >&2
+tick_figure="one tick of option 1, instructions (callgrind, runs of 200 and 1,200 ticks)"
+if counted=$(bench/tick_instructions.sh "$build/durlo" 200 1200); then
+  per_tick=$(sed -n 's/^instructions_per_tick=\([0-9]*\).*/\1/p' <<<"$counted")
+  row "$tick_figure" "$per_tick" "< 6,000" "$((per_tick < 6000 ? 1 : 0))"
+else
+  row "$tick_figure" "failed" "< 6,000" 0
+fi
 
 # ----------------------------------------------------------------------------------------
 # An X server for the window's figures.
