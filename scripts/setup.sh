@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config git libgtest-dev googletest libgmock-dev
           libbenchmark-dev libpng-dev libsdl2-dev clang clang-format
-          libclang-rt-14-dev python3 xvfb xdotool x11-utils imagemagick valgrind)
+          libclang-rt-14-dev python3 xvfb xdotool x11-utils imagemagick valgrind
+          dpkg-dev fakeroot file lintian desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the game, durlo_<version>_<arch>.deb, with the release preset
+# in a build directory of its own (the game alone, without tests and benchmarks), and prints
+# the package's path. As in every Debian game the programs go to /usr/games, and the game is
+# built with Debian's hardening flags. Install it with
+#   sudo apt-get install ./durlo_<version>_<arch>.deb
+# Usage: scripts/package.sh [--build-dir DIR]      (default: build/package)
+set -euo pipefail
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+build="$source_dir/build/package"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) [ $# -ge 2 ] || { echo "package: --build-dir needs a directory" >&2; exit 2; }
+                 build="$2"; shift 2 ;;
+    *) echo "package: unknown argument '$1' (usage: scripts/package.sh [--build-dir DIR])" >&2
+       exit 2 ;;
+  esac
+done
+"$source_dir/scripts/setup.sh"
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+cmake --preset release -S "$source_dir" -B "$build" -DCMAKE_INSTALL_BINDIR=games \
+  -DDURLO_BUILD_TESTS=OFF -DDURLO_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+cmake --build "$build" --parallel 8 >/dev/null
+rm -f "$build"/durlo_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+ls "$build"/durlo_*.deb
