@@ -17,12 +17,12 @@ while [ $# -gt 0 ]; do
   esac
 done
 "$source_dir/scripts/setup.sh"
+rm -f "$build"/durlo_*.deb
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 cmake --preset release -S "$source_dir" -B "$build" -DCMAKE_INSTALL_BINDIR=games \
   -DDURLO_BUILD_TESTS=OFF -DDURLO_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
 cmake --build "$build" --parallel 8 >/dev/null
-rm -f "$build"/durlo_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$build"/durlo_*.deb
