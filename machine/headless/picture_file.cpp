@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -67,6 +68,33 @@ void writeRgbPng(const std::filesystem::path& path, int width, int height,
   }
   png_image image = imageOf(width, height, PNG_FORMAT_RGB);
   writeImage(path, image, rgb.data(), nullptr);
+}
+
+// The 4:3 view: each screen row becomes six rows of five-pixel blocks.
+std::vector<std::uint8_t> playerViewRgb(const Screen::Pixels& pixels,
+                                        const std::array<Rgb, 4>& palette) {
+  constexpr std::size_t width = Screen::width;
+  constexpr std::size_t height = Screen::height;
+  constexpr std::size_t blockWidth = playerViewWidth / width;
+  constexpr std::size_t blockHeight = playerViewHeight / height;
+  constexpr std::size_t rowBytes = 3 * blockWidth * width;
+  std::vector<std::uint8_t> rgb(rowBytes * blockHeight * height);
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* row = &rgb[y * blockHeight * rowBytes];
+    std::uint8_t* at = row;
+    for (std::size_t x = 0; x < width; ++x) {
+      const Rgb& colour = palette[pixels[y * width + x] & 3];
+      for (std::size_t i = 0; i < blockWidth; ++i) {
+        *at++ = colour.red;
+        *at++ = colour.green;
+        *at++ = colour.blue;
+      }
+    }
+    for (std::size_t copy = 1; copy < blockHeight; ++copy) {
+      std::copy(row, row + rowBytes, row + copy * rowBytes);
+    }
+  }
+  return rgb;
 }
 
 // A golden picture, as colour numbers.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "machine/screen.h"
 
@@ -27,5 +28,13 @@ std::optional<Screen::Pixels> readPng(const std::filesystem::path& path,
 // as writePng.
 void writeRgbPng(const std::filesystem::path& path, int width, int height,
                  std::span<const std::uint8_t> rgb);
+
+// The picture as a player sees it on a 4:3 display: 1600 × 1200 pixels, each pixel of the
+// screen a block 5 wide and 6 tall in its palette colour, three bytes a pixel, rows from the
+// top (for writeRgbPng).
+inline constexpr int playerViewWidth = 5 * Screen::width;
+inline constexpr int playerViewHeight = 6 * Screen::height;
+std::vector<std::uint8_t> playerViewRgb(const Screen::Pixels& pixels,
+                                        const std::array<Rgb, 4>& palette);
 
 }  // namespace machine::headless

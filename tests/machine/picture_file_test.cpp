@@ -18,6 +18,7 @@ using machine::Rgb;
 using machine::Screen;
 using machine::SpriteAction;
 using machine::TextGrid;
+using machine::headless::playerViewRgb;
 using machine::headless::readPng;
 using machine::headless::writePng;
 using machine::headless::writeRgbPng;
@@ -150,6 +151,47 @@ TEST(PictureFile, ReadingGivesNothingForFilesThatAreNotAScreenPicture) {
   testing_support::writeFile(dir.path() / "text.png", "not a picture\n");
   for (const char* name : {"missing.png", "odd.png", "small.png", "text.png"}) {
     EXPECT_EQ(readPng(dir.path() / name, machine::cgaPalette0), std::nullopt) << name;
+  }
+}
+
+// The colour of pixel (x, y) of a 1600 × 1200 view.
+Rgb viewColour(const std::vector<std::uint8_t>& view, int x, int y) {
+  const auto at = static_cast<std::size_t>(3 * (y * 1600 + x));
+  return {view[at], view[at + 1], view[at + 2]};
+}
+
+TEST(PlayerView, EveryScreenPixelIsABlockFiveWideAndSixTall) {
+  const Screen screen = samplePicture();
+  const auto view = playerViewRgb(screen.pixels(), screen.palette());
+  ASSERT_EQ(view.size(), 3u * 1600 * 1200);
+  int wrong = 0;
+  for (int y = 0; y < 1200; ++y) {
+    for (int x = 0; x < 1600; ++x) {
+      wrong += viewColour(view, x, y) != screen.palette()[screen.pixelColour(x / 5, y / 6)];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(PlayerView, ALonePixelCoversExactlyItsBlock) {
+  // One lit pixel at each corner and one inside: its block and nothing beside it.
+  struct Case {
+    int x, y;
+  };
+  for (const Case c : {Case{0, 0}, Case{319, 0}, Case{0, 199}, Case{319, 199}, Case{17, 123}}) {
+    Screen screen;
+    screen.fillBox(c.x, c.y, c.x, c.y, 2);
+    const auto view = playerViewRgb(screen.pixels(), screen.palette());
+    int lit = 0, misplaced = 0;
+    for (int y = 0; y < 1200; ++y) {
+      for (int x = 0; x < 1600; ++x) {
+        if (viewColour(view, x, y) == screen.palette()[0]) continue;
+        ++lit;
+        misplaced += x / 5 != c.x || y / 6 != c.y;
+      }
+    }
+    EXPECT_EQ(lit, 30) << c.x << "," << c.y;
+    EXPECT_EQ(misplaced, 0) << c.x << "," << c.y;
   }
 }
 
