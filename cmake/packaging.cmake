@@ -3,15 +3,16 @@
 # metainfo, the copyright and change log files, and the package's control fields. The
 # package puts the programs in /usr/games, as Debian does with games (scripts/package.sh).
 
-# The manual page, compressed without a time stamp so that two builds give the same bytes.
+# The manual page and the change log, compressed without a time stamp so that two builds give
+# the same bytes.
 set(DURLO_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/durlo.6.gz)
-add_custom_command(OUTPUT ${DURLO_MAN_PAGE}
-                   COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/data/durlo.6 > ${DURLO_MAN_PAGE}
-                   DEPENDS data/durlo.6 COMMENT "Compressing the manual page")
 set(DURLO_CHANGELOG ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
-add_custom_command(OUTPUT ${DURLO_CHANGELOG}
-                   COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/data/changelog > ${DURLO_CHANGELOG}
-                   DEPENDS data/changelog COMMENT "Compressing the change log")
+foreach(text durlo.6 changelog)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${text}.gz
+                     COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/data/${text}
+                             > ${CMAKE_CURRENT_BINARY_DIR}/${text}.gz
+                     DEPENDS data/${text} COMMENT "Compressing ${text}")
+endforeach()
 add_custom_target(durlo_docs ALL DEPENDS ${DURLO_MAN_PAGE} ${DURLO_CHANGELOG})
 
 # durlo-play shares the game's page.
