@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/key_script.h"
+#include "machine/clock_date_text.h"
 
 namespace app {
 

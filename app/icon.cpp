@@ -8,7 +8,7 @@ namespace app {
 // The icon: a snake of the game's sprites curled round a food item.
 std::vector<std::uint8_t> iconRgb(int scale) {
   // Drawn on a screen of its own, cells of 8 × 6 pixels as in the play field.
-  const assets::SpriteSet& s = assets::buildSpriteSet();
+  const assets::SpriteSet& s = assets::spriteSet();
   machine::Screen screen;
   const auto put = [&](int column, int row, const machine::Sprite& sprite, int lift = 0) {
     screen.putSprite(8 * column, 7 + 6 * row - lift, sprite, machine::SpriteAction::xorAction);

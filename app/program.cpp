@@ -29,7 +29,7 @@ void startUp(game::Program& p) {
   p.state.gameOption = 1;
   p.state.playerName = machine::blanks(9);
   records::loadRecords(p);
-  p.sprites = &assets::buildSpriteSet();
+  p.sprites = &assets::spriteSet();
   drawTitleScreen(p);
 }
 
@@ -85,26 +85,22 @@ void startUp(game::Program& p) {
 
 }  // namespace
 
-// The program from its first step to its end; the error handler is in place before anything
-// else happens, and every way out passes through endProgram.
+// The program from its first step to its end: a failure anywhere in the stages reaches the
+// error handler with its number, and every way out passes through endProgram.
 int runProgram(machine::Machine& m) {
   game::Program p{m, {}, nullptr};
-  m.setErrorHandler([&p] { records::handleError(p); });
   int status = 1;
   try {
     try {
       runStages(p);
     } catch (const machine::Failure& failure) {
-      m.recordFailure(failure.number());
-      m.errorHandler()();
-      m.endProgram(1);
+      records::handleError(p, failure.number());
     } catch (const machine::CloseRequest&) {
       closeProgram(p);
     }
   } catch (const machine::ProgramEnd& end) {
     status = end.status();
   }
-  m.setErrorHandler({});
   return status;
 }
 

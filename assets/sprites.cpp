@@ -410,7 +410,7 @@ constexpr PackedSprite digit9 = pack(R"(
     .22222221..
 )");
 
-constexpr SpriteSet spriteSet{
+constexpr SpriteSet packedSet{
     bodyHorizontal.sprite(),
     bodyVertical.sprite(),
     headUp.sprite(),
@@ -441,42 +441,42 @@ constexpr SpritePicture picture(std::string_view name, const PackedSprite& packe
 }
 
 constexpr std::array<SpritePicture, 29> pictures{
-    picture("bodyHorizontal", bodyHorizontal, spriteSet.bodyHorizontal),
-    picture("bodyVertical", bodyVertical, spriteSet.bodyVertical),
-    picture("headUp", headUp, spriteSet.headUp),
-    picture("headRight", headRight, spriteSet.headRight),
-    picture("headLeft", headLeft, spriteSet.headLeft),
-    picture("headDown", headDown, spriteSet.headDown),
-    picture("tailUp", tailUp, spriteSet.tailUp),
-    picture("tailRight", tailRight, spriteSet.tailRight),
-    picture("tailLeft", tailLeft, spriteSet.tailLeft),
-    picture("tailDown", tailDown, spriteSet.tailDown),
-    picture("cornerLeftDown", cornerLeftDown, spriteSet.cornerLeftDown),
-    picture("cornerRightDown", cornerRightDown, spriteSet.cornerRightDown),
-    picture("cornerUpLeft", cornerUpLeft, spriteSet.cornerUpLeft),
-    picture("cornerUpRight", cornerUpRight, spriteSet.cornerUpRight),
-    picture("food", food, spriteSet.food),
-    picture("blankCell", blankCell, spriteSet.blankCell),
-    picture("smallMark", smallMark, spriteSet.smallMark),
-    picture("nameCursor", nameCursor, spriteSet.nameCursor),
-    picture("menuArrow", menuArrow, spriteSet.menuArrow),
-    picture("digit0", digit0, spriteSet.digits[0]),
-    picture("digit1", digit1, spriteSet.digits[1]),
-    picture("digit2", digit2, spriteSet.digits[2]),
-    picture("digit3", digit3, spriteSet.digits[3]),
-    picture("digit4", digit4, spriteSet.digits[4]),
-    picture("digit5", digit5, spriteSet.digits[5]),
-    picture("digit6", digit6, spriteSet.digits[6]),
-    picture("digit7", digit7, spriteSet.digits[7]),
-    picture("digit8", digit8, spriteSet.digits[8]),
-    picture("digit9", digit9, spriteSet.digits[9]),
+    picture("bodyHorizontal", bodyHorizontal, packedSet.bodyHorizontal),
+    picture("bodyVertical", bodyVertical, packedSet.bodyVertical),
+    picture("headUp", headUp, packedSet.headUp),
+    picture("headRight", headRight, packedSet.headRight),
+    picture("headLeft", headLeft, packedSet.headLeft),
+    picture("headDown", headDown, packedSet.headDown),
+    picture("tailUp", tailUp, packedSet.tailUp),
+    picture("tailRight", tailRight, packedSet.tailRight),
+    picture("tailLeft", tailLeft, packedSet.tailLeft),
+    picture("tailDown", tailDown, packedSet.tailDown),
+    picture("cornerLeftDown", cornerLeftDown, packedSet.cornerLeftDown),
+    picture("cornerRightDown", cornerRightDown, packedSet.cornerRightDown),
+    picture("cornerUpLeft", cornerUpLeft, packedSet.cornerUpLeft),
+    picture("cornerUpRight", cornerUpRight, packedSet.cornerUpRight),
+    picture("food", food, packedSet.food),
+    picture("blankCell", blankCell, packedSet.blankCell),
+    picture("smallMark", smallMark, packedSet.smallMark),
+    picture("nameCursor", nameCursor, packedSet.nameCursor),
+    picture("menuArrow", menuArrow, packedSet.menuArrow),
+    picture("digit0", digit0, packedSet.digits[0]),
+    picture("digit1", digit1, packedSet.digits[1]),
+    picture("digit2", digit2, packedSet.digits[2]),
+    picture("digit3", digit3, packedSet.digits[3]),
+    picture("digit4", digit4, packedSet.digits[4]),
+    picture("digit5", digit5, packedSet.digits[5]),
+    picture("digit6", digit6, packedSet.digits[6]),
+    picture("digit7", digit7, packedSet.digits[7]),
+    picture("digit8", digit8, packedSet.digits[8]),
+    picture("digit9", digit9, packedSet.digits[9]),
 };
 
 }  // namespace
 
-// The set, packed while compiling; nothing is left to do at start-up.
-const SpriteSet& buildSpriteSet() {
-  return spriteSet;
+// The set, packed while compiling.
+const SpriteSet& spriteSet() {
+  return packedSet;
 }
 
 // The set's sprites by name, with the pictures they were packed from.

@@ -18,8 +18,9 @@ struct SpriteSet {
   std::array<machine::Sprite, 10> digits;  // digit0 .. digit9
 };
 
-// Builds the set (once, at start-up) and returns it; later calls return the same set.
-const SpriteSet& buildSpriteSet();
+// The game's sprite set. It is packed from its pictures while compiling, so there is nothing
+// to build at start-up: every call gives the same set, which lasts as long as the program.
+const SpriteSet& spriteSet();
 
 // A sprite of the set with its name and the picture it was packed from: one line per pixel
 // row, top first, '.' for colour 0 and '1' to '3' for the colours.

@@ -35,7 +35,7 @@ struct HeadlessGame {
   }
   machine::headless::VirtualClock clock;
   machine::Machine m{clock, assets::cp437Font()};
-  game::Program p{m, {}, &assets::buildSpriteSet()};
+  game::Program p{m, {}, &assets::spriteSet()};
 };
 
 // The key that keeps the head going round the cells (22, 11) to (23, 12) from the game's

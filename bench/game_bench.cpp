@@ -48,7 +48,7 @@ struct Game {
   }
   machine::headless::VirtualClock clock;
   machine::Machine m{clock, assets::cp437Font()};
-  game::Program p{m, {}, &assets::buildSpriteSet()};
+  game::Program p{m, {}, &assets::spriteSet()};
 };
 
 // One tick of the option's main loop; a game that ends is replaced outside the timing.

@@ -18,9 +18,9 @@ void putSprite(benchmark::State& state, const machine::Sprite& sprite, machine::
     benchmark::DoNotOptimize(screen.pixels().data());
   }
 }
-BENCHMARK_CAPTURE(putSprite, xor_headLeft, assets::buildSpriteSet().headLeft,
+BENCHMARK_CAPTURE(putSprite, xor_headLeft, assets::spriteSet().headLeft,
                   machine::SpriteAction::xorAction, 180, 69);
-BENCHMARK_CAPTURE(putSprite, overwrite_digit7, assets::buildSpriteSet().digits[7],
+BENCHMARK_CAPTURE(putSprite, overwrite_digit7, assets::spriteSet().digits[7],
                   machine::SpriteAction::overwrite, 54, 181);
 
 // A whole 40-character row of the options menu.

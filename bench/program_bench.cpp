@@ -10,6 +10,7 @@
 #include "machine/headless/virtual_clock.h"
 #include "machine/key_script.h"
 #include "machine/machine.h"
+#include "machine/script_schedule.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ void wholeScriptedRun(benchmark::State& state) {
     machine::headless::VirtualClock clock({1987, 3, 5, 13, 5, 7, 0});
     machine::Machine m(clock, assets::cp437Font(), dir.path());
     machine::scheduleScript(
-        script, [&](machine::Time at, std::function<void()> action) { clock.schedule(at, action); },
-        m, [](const std::string&) {}, false);
+        script, clock, m, [](const std::string&) {}, false);
     clock.schedule(giveUp, [] { throw machine::CloseRequest(); });
     state.ResumeTiming();
     const int status = app::runProgram(m);

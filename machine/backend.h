@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "machine/time.h"
 
@@ -34,12 +35,16 @@ class InputSink {
   virtual void keyPressed(Key key) = 0;
 };
 
-// Receives the picture. The back end shows it within one refresh of a change (Screen's
-// generation tells), at most once per refresh, black while the display is switched off.
+// Where the picture is shown. When to show it is the clock's business (machine::Presenter
+// for a host on a real clock); a display only shows what it is given.
 class Display {
  public:
   virtual ~Display() = default;
+  // Shows this picture now, on the largest 4:3 area that fits, black while the display is
+  // switched off.
   virtual void present(const Screen& screen) = 0;
+  // Alt+Enter and F11: full screen on or off, where the host has one.
+  virtual void toggleFullscreen() {}
 };
 
 // One entry of the tone timeline as it starts: a frequency in hertz or 0 for a silence, its
@@ -74,6 +79,9 @@ class Clock {
   virtual void waitUntil(Time until) = 0;
   // The local date and time of day at the current program time.
   virtual LocalTime localTime() const = 0;
+  // Something that happens when program time reaches `at` (a key script's events), in the
+  // wait that reaches it, after what was scheduled for the same time before.
+  virtual void schedule(Time at, std::function<void()> action) = 0;
 };
 
 }  // namespace machine

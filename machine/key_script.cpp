@@ -2,18 +2,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
+#include "machine/clock_date_text.h"
 #include "machine/conversions.h"
 #include "machine/cp437.h"
-#include "machine/failure.h"
 #include "machine/pc_keys.h"
 
 namespace machine {
 namespace {
 
 constexpr std::int64_t largestMilliseconds = 999'999'999'999;  // about 31 years
-constexpr std::string_view headerStart = "# durlo keys, clock ";
 constexpr std::string_view actions = "(key, type, shot or close)";
 
 bool isBlank(char c) {
@@ -78,7 +78,7 @@ Key parseKeyName(std::string_view name, int line) {
 }
 
 void parseHeader(std::string_view line, KeyScript& script) {
-  const std::string_view rest = trimmed(line.substr(headerStart.size()));
+  const std::string_view rest = trimmed(line.substr(recordingHeaderStart.size()));
   constexpr std::string_view dateWord = ", date ";
   const auto clock = parseClockText(rest.substr(0, 8));
   const auto date =
@@ -160,11 +160,6 @@ struct Parser {
   }
 };
 
-int twoDigits(std::string_view s, std::size_t at) {
-  const auto v = decimal(s.substr(at, 2), 2);
-  return v ? static_cast<int>(*v) : -1;
-}
-
 }  // namespace
 
 // The events of a script, line by line; the first malformed line stops it.
@@ -183,7 +178,8 @@ KeyScript parseKeyScript(std::string_view text) {
     const std::string_view content = trimmed(line);
     if (content.empty()) continue;
     if (content.front() == '#') {
-      if (lineNumber == 1 && content.starts_with(headerStart)) parseHeader(content, parser.script);
+      if (lineNumber == 1 && content.starts_with(recordingHeaderStart))
+        parseHeader(content, parser.script);
       continue;
     }
     // Leading blanks are allowed; the event's text keeps its trailing blanks (type).
@@ -202,106 +198,6 @@ KeyScript readKeyScript(const std::filesystem::path& path) {
   text << in.rdbuf();
   if (in.bad()) throw KeyScriptError(0, std::string("cannot read it: ") + std::strerror(errno));
   return parseKeyScript(text.str());
-}
-
-// Each event of the script at its program time on the clock.
-void scheduleScript(const KeyScript& script, const ScheduleFunction& schedule, InputSink& inputs,
-                    const std::function<void(const std::string&)>& shoot, bool closeAutomatically) {
-  for (const ScriptEvent& ev : script.events) {
-    switch (ev.action) {
-      case ScriptEvent::Action::key:
-        schedule(ev.at, [&inputs, key = ev.key] { inputs.keyPressed(key); });
-        break;
-      case ScriptEvent::Action::shot:
-        schedule(ev.at, [shoot, file = ev.file] { shoot(file); });
-        break;
-      case ScriptEvent::Action::close:
-        schedule(ev.at, [] { throw CloseRequest(); });
-        break;
-    }
-  }
-  if (closeAutomatically && !script.closes()) {
-    schedule(script.lastEventTime() + automaticCloseDelay, [] { throw CloseRequest(); });
-  }
-}
-
-// A program time in the milliseconds of a script line.
-std::int64_t scriptMilliseconds(Time t) {
-  return (t * 1000 + timerHz / 2) / timerHz;
-}
-
-// The first whole millisecond after `t`.
-Time nextScriptTime(Time t) {
-  std::int64_t ms = toMilliseconds(t);
-  while (fromMilliseconds(ms) <= t) ++ms;
-  return fromMilliseconds(ms);
-}
-
-// A time of day as the status row shows it.
-std::optional<ClockOfDay> parseClockText(std::string_view text) {
-  if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;
-  const ClockOfDay c{twoDigits(text, 0), twoDigits(text, 3), twoDigits(text, 6)};
-  if (c.hour < 0 || c.hour > 23 || c.minute < 0 || c.minute > 59 || c.second < 0 || c.second > 59) {
-    return std::nullopt;
-  }
-  return c;
-}
-
-// A date as the record lines take it, checked against the calendar.
-std::optional<CalendarDate> parseDateText(std::string_view text) {
-  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
-  const auto year = decimal(text.substr(6), 4);
-  const CalendarDate d{year ? static_cast<int>(*year) : -1, twoDigits(text, 0), twoDigits(text, 3)};
-  if (d.year < 1000 || d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
-  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-  static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int days = monthDays[d.month - 1] + (d.month == 2 && leap ? 1 : 0);
-  if (d.day > days) return std::nullopt;
-  return d;
-}
-
-// The first line of a recording: the clock and date its random seed came from.
-std::string recordingHeader(const LocalTime& start) {
-  return std::string(headerStart) + clockText(start) + ", date " + dateText(start);
-}
-
-// A key of a recording, as its raw pair.
-std::string keyLine(Time at, Key key) {
-  return std::to_string(scriptMilliseconds(at)) + " key " + std::to_string(key.code) + ":" +
-         std::to_string(key.scan);
-}
-
-// The last line of a recording.
-std::string closeLine(Time at) {
-  return std::to_string(scriptMilliseconds(at)) + " close";
-}
-
-// Starts a recording with its first line.
-KeyRecorder::KeyRecorder(const std::filesystem::path& path, const LocalTime& start)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-  if (!out_)
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-  write(recordingHeader(start));
-}
-
-// A key as it reaches the buffer.
-void KeyRecorder::key(Time at, Key key) {
-  if (!closed_) write(keyLine(at, key));
-}
-
-// The end of the session.
-void KeyRecorder::close(Time at) {
-  if (closed_) return;
-  write(closeLine(at));
-  closed_ = true;
-}
-
-// One line, on the disk at once.
-void KeyRecorder::write(const std::string& line) {
-  if (failed_) return;
-  out_ << line << '\n';
-  out_.flush();
-  if (!out_) failed_ = true;
 }
 
 }  // namespace machine

@@ -10,10 +10,7 @@
 //   +60000 close        the player closes the window
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -56,58 +53,8 @@ class KeyScriptError : public std::runtime_error {
 KeyScript parseKeyScript(std::string_view text);
 KeyScript readKeyScript(const std::filesystem::path& path);
 
-// A script without `close` closes this long after its last event (headless runs).
-inline constexpr Time automaticCloseDelay = 60 * timerHz;
-
-// Puts a script's events on a clock through `schedule` (the clock's own): keys go to
-// `inputs`, shots to `shoot`, and `close` throws CloseRequest from the wait that reaches it.
-// With `closeAutomatically`, a script without `close` gets one 60 s after its last event.
-using ScheduleFunction = std::function<void(Time, std::function<void()>)>;
-void scheduleScript(const KeyScript& script, const ScheduleFunction& schedule, InputSink& inputs,
-                    const std::function<void(const std::string&)>& shoot, bool closeAutomatically);
-
-// Milliseconds of a script line for a program time, to the nearest (a time made from whole
-// milliseconds gives them back exactly).
-std::int64_t scriptMilliseconds(Time t);
-
-// The first program time after `t` that a script line can name (a whole millisecond): a key
-// that arrives in a window during a wait that began at `t` reaches the buffer then, so that
-// a recording replays with the key in the same wait.
-Time nextScriptTime(Time t);
-
-// "hh:mm:ss" of the 24-hour clock and "mm-dd-yyyy" of a real calendar day.
-struct ClockOfDay {
-  int hour = 0, minute = 0, second = 0;
-};
-struct CalendarDate {
-  int year = 0, month = 0, day = 0;
-};
-std::optional<ClockOfDay> parseClockText(std::string_view text);
-std::optional<CalendarDate> parseDateText(std::string_view text);
-
-// Writes the keys of a session as a script while it runs: the first line gives the clock and
-// date as read at the start, then each key as a raw pair at its program time, then `close`.
-// Every line is flushed at once, so a run that is killed keeps what it recorded.
-class KeyRecorder {
- public:
-  // Throws std::runtime_error when the file cannot be created.
-  KeyRecorder(const std::filesystem::path& path, const LocalTime& start);
-  void key(Time at, Key key);
-  void close(Time at);
-  // A write failed (the disk is full, say): the recording stops there.
-  bool failed() const { return failed_; }
-
- private:
-  void write(const std::string& line);
-  std::filesystem::path path_;
-  std::ofstream out_;
-  bool failed_ = false;
-  bool closed_ = false;
-};
-
-// The lines a recording is made of.
-std::string recordingHeader(const LocalTime& start);
-std::string keyLine(Time at, Key key);
-std::string closeLine(Time at);
+// How a recording's first line begins; the clock and date follow, as the status row and the
+// records show them: "# durlo keys, clock hh:mm:ss, date mm-dd-yyyy".
+inline constexpr std::string_view recordingHeaderStart = "# durlo keys, clock ";
 
 }  // namespace machine

@@ -3,11 +3,10 @@
 // A Machine is made once per run over a back end's clock (the window's real clock or the
 // headless virtual one) and lives until the program ends. It owns the screen, the text grid,
 // the keyboard buffer, the tone queue with its music settings, the random generator and the
-// files. Failing operations throw machine::Failure after recording the error number.
+// files. Failing operations throw machine::Failure with the error number.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,11 +29,6 @@ class Machine : public InputSink {
   Machine(Clock& clock, const Font& font, std::filesystem::path directory = ".");
 
   // --- program services
-  void setErrorHandler(std::function<void()> handler) { errorHandler_ = std::move(handler); }
-  const std::function<void()>& errorHandler() const { return errorHandler_; }
-  int errorNumber() const { return errorNumber_; }
-  // Records the number of a failure that reached the program (the stage loop calls it).
-  void recordFailure(int number) { errorNumber_ = number; }
   // Stops the sound, drops the queue, closes every file and ends the program with `status`.
   [[noreturn]] void endProgram(int status = 0);
 
@@ -44,7 +38,6 @@ class Machine : public InputSink {
   void setDisplayEnabled(bool on) { screen.setDisplayEnabled(on); }
   void clearScreen() { text.clearScreen(); }
   void locate(int row, int column) { text.locate(row, column); }
-  void locate(int row) { text.locateRow(row); }
   void printText(std::string_view s) { text.printText(s); }
   void printLine(std::string_view s) { text.printLine(s); }
   void tabTo(int column) { text.tabTo(column); }
@@ -96,7 +89,6 @@ class Machine : public InputSink {
   Time now() const { return clock_.now(); }
   void waitUntil(Time until) { clock_.waitUntil(until); }
   void waitFor(Time duration) { clock_.waitUntil(clock_.now() + duration); }
-  Clock& clock() { return clock_; }
 
   // InputSink: keys from the back end.
   void keyPressed(Key key) override { keyboard.press(key); }
@@ -111,8 +103,6 @@ class Machine : public InputSink {
 
  private:
   Clock& clock_;
-  std::function<void()> errorHandler_;
-  int errorNumber_ = 0;
 };
 
 }  // namespace machine

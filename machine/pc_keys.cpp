@@ -6,6 +6,12 @@
 namespace machine::pc {
 namespace {
 
+// A key and the name key scripts give it.
+struct NamedKey {
+  std::string_view name;
+  Key key;
+};
+
 using namespace std::string_view_literals;
 
 // Characters of the US layout by scan code, unshifted and shifted; 0 where a key types none.
@@ -82,11 +88,6 @@ std::uint8_t scanOfCharacter(std::uint8_t code) {
     default:
       return 0;
   }
-}
-
-// The names of key scripts.
-std::span<const NamedKey> namedKeys() {
-  return names;
 }
 
 // The key a script names.

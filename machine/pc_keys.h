@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "machine/backend.h"
@@ -28,13 +27,8 @@ inline Key characterKey(std::uint8_t code) {
   return {code, scanOfCharacter(code)};
 }
 
-struct NamedKey {
-  std::string_view name;
-  Key key;
-};
-// Up Down Left Right Enter Backspace Tab Esc Space Home End PgUp PgDn Ins Del F1 … F10.
-std::span<const NamedKey> namedKeys();
-// The key of a name, compared without regard to case; nothing for an unknown name.
+// The key of a name (Up Down Left Right Enter Backspace Tab Esc Space Home End PgUp PgDn Ins
+// Del F1 … F10), compared without regard to case; nothing for an unknown name.
 std::optional<Key> keyNamed(std::string_view name);
 
 }  // namespace machine::pc

@@ -10,11 +10,10 @@ namespace {
 constexpr int fileNotFound = 53, writeProtected = 70, notReady = 71;
 
 // The report itself: the beep, "ERREUR !" and the line that names the records file.
-void report(machine::Machine& m) {
+void report(machine::Machine& m, int number) {
   assets::playErrorBeep(m);
   m.locate(12, 1);
   m.printLine("ERREUR !");
-  const int number = m.errorNumber();
   if (number == fileNotFound) m.printLine("Fichier DURLO.REC absent");
   if (number == writeProtected || number == notReady) {
     m.printLine("Fichier DURLO.REC inaccessible");
@@ -30,10 +29,10 @@ void waitForKey(machine::Machine& m) {
 
 // Any failure of the run ends here: the report, a key, the end of the program. A second
 // failure while reporting, or the window closed during the wait, ends it at once.
-void handleError(game::Program& p) {
+void handleError(game::Program& p, int number) {
   machine::Machine& m = p.m;
   try {
-    report(m);
+    report(m, number);
     waitForKey(m);
   } catch (const machine::Failure&) {
   } catch (const machine::CloseRequest&) {

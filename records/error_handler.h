@@ -5,7 +5,8 @@
 
 namespace records {
 
-// Reports the failure in French, waits for a key and ends the program with status 1.
-[[noreturn]] void handleError(game::Program& p);
+// Reports the failure of error number `number` in French, waits for a key and ends the
+// program with status 1.
+[[noreturn]] void handleError(game::Program& p, int number);
 
 }  // namespace records

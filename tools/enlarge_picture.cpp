@@ -5,23 +5,23 @@
 #include <cstdio>
 #include <exception>
 
-#include "machine/headless/picture_file.h"
+#include "machine/png/picture_file.h"
 
 int main(int argc, char** argv) {
-  namespace headless = machine::headless;
+  namespace png = machine::png;
   if (argc != 3) {
     std::fprintf(stderr, "usage: durlo_enlarge_picture SHOT.png OUT.png\n");
     return 2;
   }
-  const auto pixels = headless::readPng(argv[1], machine::cgaPalette0);
+  const auto pixels = png::readPng(argv[1], machine::cgaPalette0);
   if (!pixels) {
     std::fprintf(stderr, "durlo_enlarge_picture: %s is not a 320 x 200 shot of the game\n",
                  argv[1]);
     return 1;
   }
   try {
-    headless::writeRgbPng(argv[2], headless::playerViewWidth, headless::playerViewHeight,
-                          headless::playerViewRgb(*pixels, machine::cgaPalette0));
+    png::writeRgbPng(argv[2], png::playerViewWidth, png::playerViewHeight,
+                     png::playerViewRgb(*pixels, machine::cgaPalette0));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "durlo_enlarge_picture: %s\n", e.what());
     return 1;

@@ -14,10 +14,8 @@
 #include "assets/font.h"
 #include "bench/bench_support.h"
 #include "game/main_loop.h"
-#include "machine/sdl/sdl_clock.h"
-#include "machine/sdl/sdl_keys.h"
-#include "machine/sdl/sdl_timeline.h"
-#include "machine/sdl/sdl_window.h"
+#include "machine/real_timeline.h"
+#include "machine/sdl/sdl_host.h"
 #include "machine/wall_clock.h"
 
 namespace {
@@ -40,8 +38,8 @@ struct TickEnds {
 };
 
 // One game of `option` on the window's clock: measuredTicks + 1 ticks after the first.
-TickEnds tickEnds(machine::Machine& m, const sdl::SdlTimeline& timeline, int option) {
-  game::Program p{m, {}, &assets::buildSpriteSet()};
+TickEnds tickEnds(machine::Machine& m, const machine::RealTimeline& timeline, int option) {
+  game::Program p{m, {}, &assets::spriteSet()};
   game::State& s = p.state;
   s.gameOption = static_cast<game::Int>(option);
   s.speedFactor = game::shippedSpeedFactor;
@@ -53,7 +51,7 @@ TickEnds tickEnds(machine::Machine& m, const sdl::SdlTimeline& timeline, int opt
   for (int tick = 0; tick <= measuredTicks + 1; ++tick) {
     m.keyPressed(bench::squareTurn(s.headDirection));
     if (!game::runTick(p)) throw std::runtime_error("the snake left its square");
-    const std::int64_t real = sdl::SdlTimeline::realNow();
+    const std::int64_t real = machine::monotonicNanoseconds();
     if (tick == 0) continue;
     ends.at.push_back(static_cast<double>(real) * 1e-9);
     ends.late.push_back(static_cast<double>(real - timeline.deadline(m.now())) * 1e-9);
@@ -92,18 +90,13 @@ void report(int option, const TickEnds& ends) {
 
 int main() {
   try {
-    sdl::SdlWindow window({1, false});
-    sdl::SdlKeys keys;
-    sdl::SdlTimeline timeline;
-    sdl::SdlClock clock(window, keys, timeline, machine::readWallClock());
-    machine::Machine m(clock, assets::cp437Font());
-    clock.attach(m.screen, m, {});
-    timeline.rebase(sdl::SdlTimeline::realNow() - timeline.deadline(0));
-    for (const int option : {1, 3}) report(option, tickEnds(m, timeline, option));
+    sdl::SdlHost window({1, false}, true, machine::readWallClock());
+    machine::Machine m(window.clock(), assets::cp437Font());
+    window.connect(m.screen, m, {});
+    for (const int option : {1, 3}) report(option, tickEnds(m, window.timeline(), option));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "durlo_pacing: %s\n", e.what());
     return 1;
   }
-  SDL_Quit();
   return 0;
 }

@@ -8,28 +8,15 @@ namespace machine::headless {
 
 VirtualClock::VirtualClock(LocalTime start) : start_(start) {}
 
-void VirtualClock::schedule(Time at, std::function<void()> action) {
-  events_.emplace(std::pair{at, sequence_++}, std::move(action));
-}
-
-void VirtualClock::runDueEvents(Time until) {
-  while (!events_.empty() && events_.begin()->first.first <= until) {
-    auto node = events_.extract(events_.begin());
-    if (node.key().first > now_) now_ = node.key().first;
-    node.mapped()();
-  }
-}
-
+// A wait takes no real time: the picture is shown, then the events up to `until` happen.
 void VirtualClock::waitUntil(Time until) {
   if (onWait_) onWait_(until);
-  if (until < now_) until = now_;
   if (display_ && screen_) display_->present(*screen_);
-  runDueEvents(until);
-  now_ = until;
+  events_.runDue(until);
 }
 
 LocalTime VirtualClock::localTime() const {
-  return addTime(start_, now_);
+  return addTime(start_, now());
 }
 
 LocalTime addTime(const LocalTime& start, Time t) {

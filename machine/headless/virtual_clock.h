@@ -5,10 +5,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <utility>
 
 #include "machine/backend.h"
+#include "machine/event_queue.h"
 
 namespace machine::headless {
 
@@ -17,12 +17,13 @@ class VirtualClock : public Clock {
   // `start` is the local date and time at program time 0.
   explicit VirtualClock(LocalTime start = {});
 
-  Time now() const override { return now_; }
+  Time now() const override { return events_.now(); }
   void waitUntil(Time until) override;
   LocalTime localTime() const override;
+  void schedule(Time at, std::function<void()> action) override {
+    events_.schedule(at, std::move(action));
+  }
 
-  // Something that happens when program time reaches `at`.
-  void schedule(Time at, std::function<void()> action);
   // The display that sees the picture at every waiting point where it changed.
   void setDisplay(Display* display, const Screen* screen) {
     display_ = display;
@@ -30,15 +31,10 @@ class VirtualClock : public Clock {
   }
   // Called at the start of every wait with the time it waits for (tests count waits with it).
   void onWait(std::function<void(Time)> observer) { onWait_ = std::move(observer); }
-  bool hasPendingEvents() const { return !events_.empty(); }
-  Time lastEventTime() const { return events_.empty() ? now_ : events_.rbegin()->first.first; }
 
  private:
-  void runDueEvents(Time until);
   LocalTime start_;
-  Time now_ = 0;
-  std::multimap<std::pair<Time, long>, std::function<void()>> events_;
-  long sequence_ = 0;
+  EventQueue events_;
   Display* display_ = nullptr;
   const Screen* screen_ = nullptr;
   std::function<void(Time)> onWait_;

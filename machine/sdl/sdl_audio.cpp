@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+
+#include "machine/sdl/sdl_host.h"
 
 namespace machine::sdl {
 namespace {
@@ -39,8 +40,7 @@ double polyBlep(double t, double dt) {
 class QuietStandardError {
  public:
   QuietStandardError() {
-    const char* trace = std::getenv("DURLO_TRACE");
-    if (trace && *trace && *trace != '0') return;
+    if (tracing()) return;
     saved_ = dup(2);
     const int null = open("/dev/null", O_WRONLY);
     if (saved_ >= 0 && null >= 0) dup2(null, 2);
@@ -61,7 +61,7 @@ class QuietStandardError {
 }  // namespace
 
 // Looks for the audio device and starts it; without one the game stays silent.
-SdlAudio::SdlAudio(const SdlTimeline& timeline) : timeline_(timeline) {
+SdlAudio::SdlAudio(const RealTimeline& timeline) : timeline_(timeline) {
   const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     description_ = std::string("no audio: ") + SDL_GetError();
@@ -138,7 +138,7 @@ void SdlAudio::render(float* out, int frames) {
   const double hz = static_cast<double>(timerHz);
   const double perFrame = hz / rate_;
   const double delay = (static_cast<double>(frames_) / rate_ + renderMargin) * hz;
-  const double target = timeline_.programTimeAt(SdlTimeline::realNow()) - delay;
+  const double target = timeline_.programTimeAt(monotonicNanoseconds()) - delay;
   if (!started_ || std::abs(target - position_) > jumpSeconds * hz) {
     position_ = target;
     started_ = true;

@@ -21,21 +21,19 @@
 #include <string>
 
 #include "machine/backend.h"
-#include "machine/sdl/sdl_timeline.h"
+#include "machine/real_timeline.h"
 
 namespace machine::sdl {
 
 class SdlAudio : public AudioSink {
  public:
   // Opens the default audio device; without one the sink stays silent.
-  explicit SdlAudio(const SdlTimeline& timeline);
+  explicit SdlAudio(const RealTimeline& timeline);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   bool open() const { return device_ != 0; }
-  int sampleRate() const { return rate_; }
-  int bufferFrames() const { return frames_; }
   // Seconds from the program time of a tone's start to its first sample leaving the device
   // buffer, by design: the render delay plus the device buffer.
   double latency() const;
@@ -56,7 +54,7 @@ class SdlAudio : public AudioSink {
   static void callback(void* self, Uint8* stream, int length);
   void render(float* out, int frames);
 
-  const SdlTimeline& timeline_;
+  const RealTimeline& timeline_;
   SDL_AudioDeviceID device_ = 0;
   bool subsystem_ = false;
   int rate_ = 0;

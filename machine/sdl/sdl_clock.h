@@ -23,60 +23,51 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <utility>
 
 #include "machine/backend.h"
+#include "machine/event_queue.h"
+#include "machine/presenter.h"
+#include "machine/real_timeline.h"
 #include "machine/sdl/sdl_keys.h"
-#include "machine/sdl/sdl_timeline.h"
-#include "machine/sdl/sdl_window.h"
 
 namespace machine::sdl {
 
 class SdlClock : public Clock {
  public:
-  SdlClock(SdlWindow& window, SdlKeys& keys, SdlTimeline& timeline, const LocalTime& startReading);
+  // Shows pictures on `display`, whose refresh takes `refreshPeriod` nanoseconds.
+  SdlClock(Display& display, std::int64_t refreshPeriod, SdlKeys& keys, RealTimeline& timeline,
+           const LocalTime& startReading);
 
   // The screen to show, where keys go, and what PrintScreen and F12 do with a file name.
   void attach(const Screen& screen, InputSink& inputs,
               std::function<void(const std::filesystem::path&)> screenshot);
-  // Something that happens when program time reaches `at` (a key script's events).
-  void schedule(Time at, std::function<void()> action);
 
-  Time now() const override { return now_; }
+  Time now() const override { return events_.now(); }
   void waitUntil(Time until) override;
   LocalTime localTime() const override;
+  void schedule(Time at, std::function<void()> action) override {
+    events_.schedule(at, std::move(action));
+  }
 
   // The real moment of the first picture shown (0 before), for the start-up figure.
-  std::int64_t firstPresent() const { return firstPresent_; }
+  std::int64_t firstPresent() const { return presenter_.firstPresent(); }
 
  private:
   void handle(const SDL_Event& event);
   void drainQueue();  // the events SDL already holds
-  void presentIfDue(std::int64_t realNow);
-  bool presentWanted() const;
-  void runDueEvents(Time until);
 
-  SdlWindow& window_;
+  Display& display_;
+  Presenter presenter_;
   SdlKeys& keys_;
-  SdlTimeline& timeline_;
+  RealTimeline& timeline_;
   LocalTime start_;
-  const Screen* screen_ = nullptr;
   InputSink* inputs_ = nullptr;
   std::function<void(const std::filesystem::path&)> screenshot_;
 
-  Time now_ = 0;
+  EventQueue events_;
   bool waited_ = false;
   bool closing_ = false;
-  std::multimap<std::pair<Time, long>, std::function<void()>> events_;
-  long sequence_ = 0;
-
-  std::uint64_t shownGeneration_ = 0;
-  bool shownOnce_ = false;
-  bool redraw_ = true;
-  std::int64_t lastPresent_ = 0;
-  std::int64_t refreshPeriod_;
-  std::int64_t firstPresent_ = 0;
 };
 
 }  // namespace machine::sdl

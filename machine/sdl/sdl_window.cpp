@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "machine/picture_area.h"
 #include "machine/screen.h"
 
 namespace machine::sdl {
@@ -54,19 +55,6 @@ bool hasGraphicsDevice() {
 
 }  // namespace
 
-// The largest 4:3 rectangle in the middle of the window.
-SDL_Rect pictureArea(int width, int height) {
-  SDL_Rect area{0, 0, width, height};
-  if (width * 3 > height * 4) {
-    area.w = height * 4 / 3;
-    area.x = (width - area.w) / 2;
-  } else {
-    area.h = width * 3 / 4;
-    area.y = (height - area.h) / 2;
-  }
-  return area;
-}
-
 // The first durlo-NNNN.png not taken yet.
 std::filesystem::path nextScreenshotName(const std::filesystem::path& directory) {
   for (int n = 1;; ++n) {
@@ -95,6 +83,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     throw NoDisplay(reason);
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_AddEventWatch(&SdlWindow::watch, this);
   if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   try {
     createRenderer();
@@ -112,6 +101,7 @@ SdlWindow::~SdlWindow() {
 
 // Everything the window holds, in the order SDL wants it back.
 void SdlWindow::release() {
+  SDL_DelEventWatch(&SdlWindow::watch, this);
   if (sharp_) SDL_DestroyTexture(sharp_);
   if (picture_) SDL_DestroyTexture(picture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -203,10 +193,15 @@ void SdlWindow::createTextures() {
 }
 
 // The icon the desktop shows for the window.
-void SdlWindow::setIcon(std::span<const std::uint32_t> pixels, int width, int height) {
-  SDL_Surface* icon =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
-                                         32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+void SdlWindow::setIcon(std::span<const std::uint8_t> rgb, int width, int height) {
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(width * height));
+  if (rgb.size() < argb.size() * 3) return;
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    argb[i] = 0xFF000000u | std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 |
+              rgb[3 * i + 2];
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
   if (!icon) return;
   SDL_SetWindowIcon(window_, icon);
   SDL_FreeSurface(icon);
@@ -217,6 +212,10 @@ void SdlWindow::present(const Screen& screen) {
   if (onSurface_) {
     presentOnSurface(screen);
     return;
+  }
+  if (texturesLost_) {
+    texturesLost_ = false;
+    createTextures();
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -242,7 +241,8 @@ void SdlWindow::present(const Screen& screen) {
     }
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect area = pictureArea(width, height);
+    const Rectangle picture = pictureArea(width, height);
+    const SDL_Rect area{picture.x, picture.y, picture.width, picture.height};
     const int factorX = std::max(1, area.w / pictureWidth);
     const int factorY = std::max(1, area.h / pictureHeight);
     if (!sharp_ || factorX != sharpX_ || factorY != sharpY_) {
@@ -271,8 +271,16 @@ void SdlWindow::toggleFullscreen() {
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// Notes a reset of the renderer's device as SDL reports it; the textures are made again
+// before the next picture.
+int SdlWindow::watch(void* self, SDL_Event* event) {
+  auto* window = static_cast<SdlWindow*>(self);
+  if (event->type == SDL_RENDER_DEVICE_RESET && window->renderer_) window->texturesLost_ = true;
+  return 0;
+}
+
 // Resizing, uncovering and lost renderer contents mean drawing the picture again.
-bool SdlWindow::handleEvent(const SDL_Event& event) {
+bool losesPicture(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -285,9 +293,7 @@ bool SdlWindow::handleEvent(const SDL_Event& event) {
           return false;
       }
     case SDL_RENDER_TARGETS_RESET:
-      return true;
     case SDL_RENDER_DEVICE_RESET:
-      if (renderer_) createTextures();
       return true;
     default:
       return false;

@@ -3,6 +3,7 @@
 // Checklist of what it implements:
 // - a window titled "DURLO" of scale × 320 by scale × 240 pixels, resizable, or desktop full
 //   screen; the picture keeps 4:3 with black bars, whatever the window's shape;
+// - shows what it is given at once: when to show it is the clock's business;
 // - sharp scaling: the picture is enlarged by the largest whole factor that fits each axis,
 //   nearest-neighbour, into an intermediate texture, which is then filtered linearly to the
 //   final size, so that pixels stay crisp and even at any size;
@@ -21,7 +22,7 @@
 #include <string>
 
 #include "machine/backend.h"
-#include "machine/sdl/sdl_sharp_scaler.h"
+#include "machine/sharp_scaler.h"
 
 namespace machine::sdl {
 
@@ -43,13 +44,12 @@ class SdlWindow : public Display {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // The window's icon, `width` × `height` pixels of 0xAARRGGBB.
-  void setIcon(std::span<const std::uint32_t> pixels, int width, int height);
+  // The window's icon, `width` × `height` pixels of three bytes (red, green, blue), rows
+  // from the top.
+  void setIcon(std::span<const std::uint8_t> rgb, int width, int height);
   // Shows the picture (black while the display is off).
   void present(const Screen& screen) override;
-  void toggleFullscreen();
-  // A window event; true when the picture has to be shown again (resized, uncovered).
-  bool handleEvent(const SDL_Event& event);
+  void toggleFullscreen() override;
   // The display's refresh period in nanoseconds.
   std::int64_t refreshPeriod() const;
   const std::string& rendererName() const { return rendererName_; }
@@ -60,6 +60,7 @@ class SdlWindow : public Display {
   void createTextures();
   void presentOnSurface(const Screen& screen);
   void useRendererAfterAll();
+  static int watch(void* self, SDL_Event* event);
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // 320 × 200
@@ -67,6 +68,7 @@ class SdlWindow : public Display {
   int sharpX_ = 0, sharpY_ = 0;     // its factors
   bool onSurface_ = false;          // drawing into the window's pixels, without a renderer
   bool surfaceStale_ = true;        // the window's pixels need drawing whole
+  bool texturesLost_ = false;       // the renderer's device was reset
   SharpScaler scaler_;
   std::string rendererName_;
 };
@@ -74,7 +76,8 @@ class SdlWindow : public Display {
 // The next free screenshot name in a directory: durlo-0001.png, durlo-0002.png, …
 std::filesystem::path nextScreenshotName(const std::filesystem::path& directory = ".");
 
-// The 4:3 area of an output of width × height pixels, centred.
-SDL_Rect pictureArea(int width, int height);
+// Whether a window event means the picture has to be shown again (resized, uncovered, the
+// renderer's contents lost).
+bool losesPicture(const SDL_Event& event);
 
 }  // namespace machine::sdl

@@ -46,7 +46,7 @@ inline bool bracketsDrawn(const machine::Screen& screen) {
 // The entry (1..6) at which the pointer stands, 0 when it is nowhere, -1 when the pointer's
 // column holds anything else besides it.
 inline int pointerEntry(const machine::Screen& screen) {
-  const auto& arrow = assets::buildSpriteSet().menuArrow;
+  const auto& arrow = assets::spriteSet().menuArrow;
   int entry = 0;
   for (int k = 1; k <= 6; ++k) {
     if (showsSprite(screen, 7, 8 * k + 94, arrow)) entry = k;
@@ -63,7 +63,7 @@ inline int pointerEntry(const machine::Screen& screen) {
 // The place (1..9) of the name cursor, 0 when there is none, -1 when anything else shows in
 // its three pixel rows (a cursor left behind, say) left of the frame lines of a finished game.
 inline int cursorPlace(const machine::Screen& screen) {
-  const auto& cursor = assets::buildSpriteSet().nameCursor;
+  const auto& cursor = assets::spriteSet().nameCursor;
   int place = 0;
   for (int p = 1; p <= 9; ++p) {
     if (showsSprite(screen, 8 * p + 153, 168, cursor)) place = p;

@@ -242,8 +242,7 @@ TEST(OptionsMenu, CursorStandsUnderEachOfTheNinePlaces) {
   visit.finish();
   for (int p = 1; p <= 9; ++p) {
     const Screen& s = *places[static_cast<std::size_t>(p - 1)];
-    EXPECT_TRUE(
-        testing_support::showsSprite(s, 153 + 8 * p, 168, assets::buildSpriteSet().nameCursor))
+    EXPECT_TRUE(testing_support::showsSprite(s, 153 + 8 * p, 168, assets::spriteSet().nameCursor))
         << "place " << p << " at x = " << 153 + 8 * p;
     EXPECT_EQ(testing_support::cursorPlace(s), p);
   }

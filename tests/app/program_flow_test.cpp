@@ -5,7 +5,7 @@
 #include <random>
 
 #include "app/menu_screen.h"
-#include "machine/headless/picture_file.h"
+#include "machine/png/picture_file.h"
 #include "machine/random.h"
 #include "support/program_run.h"
 #include "support/recording_sink.h"
@@ -85,8 +85,7 @@ TEST(ProgramFlow, AfterAGameTheMenuComesBackOnTheOptionPlayedWithTheNameUsed) {
   EXPECT_TRUE(testing_support::bracketsDrawn(menuAgain));
   EXPECT_TRUE(testing_support::statusRowShown(menuAgain)) << "the game stays under the menu";
   EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
-  machine::headless::writePng(testing_support::outputPath("menu_over_finished_game.png"),
-                              menuAgain);
+  machine::png::writePng(testing_support::outputPath("menu_over_finished_game.png"), menuAgain);
 }
 
 TEST(ProgramFlow, QuittingWithoutARecordLeavesTheFileByteForByte) {
@@ -195,7 +194,6 @@ TEST(ProgramFlow, AnyOtherFailureIsReportedWithoutTheFileLine) {
   run.when([&] { return testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"); },
            [&] { run.press(run.h.clock.now() + ms(500), keys::enter); }, ms(100));
   EXPECT_EQ(run.run(), 1);
-  EXPECT_EQ(run.m.errorNumber(), 6);
   EXPECT_FALSE(testing_support::showsText(run.m.screen, 13, 1, "Fichier"));
   EXPECT_EQ(testing_support::readFile(run.recordsPath()), file);
 }

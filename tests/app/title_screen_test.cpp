@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/sprites.h"
-#include "machine/headless/picture_file.h"
+#include "machine/png/picture_file.h"
 #include "support/program_run.h"
 #include "support/screen_reading.h"
 
@@ -30,7 +30,7 @@ struct RecordingDisplay : machine::Display {
 // The title alone, drawn on a fresh screen as start-up leaves it.
 Screen titleAlone() {
   testing_support::HeadlessMachine h;
-  game::Program p{h.m, {}, &assets::buildSpriteSet()};
+  game::Program p{h.m, {}, &assets::spriteSet()};
   h.m.setGraphicsMode();
   app::drawTitleScreen(p);
   return h.m.screen;
@@ -77,7 +77,7 @@ TEST(TitleScreen, NothingIsShownUntilThePictureIsWholeAndTheMenuFollowsWithoutAK
   }
   EXPECT_TRUE(testing_support::showsText(firstShown, 12, 5, "OPTIONS"));
 
-  machine::headless::writePng(testing_support::outputPath("title_with_first_menu.png"), withMenu);
+  machine::png::writePng(testing_support::outputPath("title_with_first_menu.png"), withMenu);
 }
 
 TEST(TitleScreen, TextsStandInTheirCellsAndTheCreditDoesNotScroll) {

@@ -13,7 +13,7 @@ using assets::SpriteSet;
 using machine::Sprite;
 
 const SpriteSet& set() {
-  return assets::buildSpriteSet();
+  return assets::spriteSet();
 }
 
 // The rows of a picture as written in the source, blanks and line ends between them.
@@ -47,7 +47,7 @@ std::vector<std::string> decoded(const Sprite& s) {
 }
 
 TEST(SpriteSet, IsBuiltOnce) {
-  EXPECT_EQ(&assets::buildSpriteSet(), &assets::buildSpriteSet());
+  EXPECT_EQ(&assets::spriteSet(), &assets::spriteSet());
 }
 
 TEST(SpriteSet, RecordsHaveTheirSizes) {

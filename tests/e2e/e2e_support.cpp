@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "machine/headless/picture_file.h"
+#include "machine/png/picture_file.h"
 #include "support/screen_reading.h"
 
 namespace e2e {
@@ -125,7 +125,7 @@ void copyShippedRecords(const std::filesystem::path& dir) {
 }
 
 std::optional<machine::Screen::Pixels> readShot(const std::filesystem::path& path) {
-  return machine::headless::readPng(path, machine::cgaPalette0);
+  return machine::png::readPng(path, machine::cgaPalette0);
 }
 
 // A shot as a screen, so that the game's own test readers can read it.

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "e2e_support.h"
-#include "machine/sdl/sdl_window.h"
+#include "machine/picture_area.h"
 #include "support/test_support.h"
 
 namespace {
@@ -79,11 +79,11 @@ class WindowRun : public ::testing::Test {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(p.width * p.height * 3));
     in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     if (!in) return std::nullopt;
-    const SDL_Rect area = machine::sdl::pictureArea(p.width, p.height);
+    const machine::Rectangle area = machine::pictureArea(p.width, p.height);
     for (int y = 0; y < machine::Screen::height; ++y) {
       for (int x = 0; x < machine::Screen::width; ++x) {
-        const int wx = area.x + static_cast<int>((x + 0.5) * area.w / machine::Screen::width);
-        const int wy = area.y + static_cast<int>((y + 0.5) * area.h / machine::Screen::height);
+        const int wx = area.x + static_cast<int>((x + 0.5) * area.width / machine::Screen::width);
+        const int wy = area.y + static_cast<int>((y + 0.5) * area.height / machine::Screen::height);
         const unsigned char* c = &rgb[static_cast<std::size_t>((wy * p.width + wx) * 3)];
         int best = 0, bestDistance = 1 << 30;
         for (int k = 0; k < 4; ++k) {
@@ -146,10 +146,11 @@ bool barsAreBlack(const std::filesystem::path& ppm) {
   in.get();
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
   in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  const SDL_Rect area = machine::sdl::pictureArea(width, height);
+  const machine::Rectangle area = machine::pictureArea(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+      const bool inside =
+          x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
       const auto i = static_cast<std::size_t>((y * width + x) * 3);
       if (!inside && (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0) return false;
     }

@@ -27,7 +27,7 @@ struct HeadlessProgram {
   // The play field of `option` and the game's set-up, as the stage loop runs them.
   void startGame(int option);
   testing_support::HeadlessMachine hm;
-  game::Program p{hm.m, {}, &assets::buildSpriteSet()};
+  game::Program p{hm.m, {}, &assets::spriteSet()};
 };
 
 // The key that keeps the head going round the square of cells (22, 11) to (23, 12) from the

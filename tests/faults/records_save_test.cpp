@@ -56,7 +56,7 @@ struct QuittingProgram {
   }
   machine::headless::VirtualClock clock;
   machine::Machine m;
-  game::Program p{m, {}, &assets::buildSpriteSet()};
+  game::Program p{m, {}, &assets::spriteSet()};
 };
 
 // What a failed save left behind: "kept" when the directory holds the old file alone.

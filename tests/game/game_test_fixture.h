@@ -71,7 +71,7 @@ class GameTest : public ::testing::Test {
   const assets::SpriteSet& sprites() const { return *p.sprites; }
 
   testing_support::HeadlessMachine hm;
-  game::Program p{hm.m, {}, &assets::buildSpriteSet()};
+  game::Program p{hm.m, {}, &assets::spriteSet()};
   testing_support::RecordingSink tones;  // every entry of the tone timeline
 };
 

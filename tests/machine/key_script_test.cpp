@@ -4,9 +4,13 @@
 
 #include <vector>
 
+#include "machine/clock_date_text.h"
 #include "machine/failure.h"
 #include "machine/headless/virtual_clock.h"
+#include "machine/key_recorder.h"
 #include "machine/pc_keys.h"
+#include "machine/script_schedule.h"
+#include "machine/script_time.h"
 #include "support/test_support.h"
 
 namespace {
@@ -145,7 +149,7 @@ TEST(KeyScript, ScheduledScriptsDeliverKeysShotsAndTheClose) {
   std::vector<std::pair<machine::Time, std::string>> shots;
   const KeyScript s = machine::parseKeyScript("10 key Up\n10 shot a.png\n+5 key Down\n");
   machine::scheduleScript(
-      s, [&](machine::Time at, std::function<void()> f) { clock.schedule(at, std::move(f)); }, sink,
+      s, clock, sink,
       [&](const std::string& f) {
         shots.push_back({clock.now(), f});
       },

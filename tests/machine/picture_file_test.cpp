@@ -1,4 +1,4 @@
-#include "machine/headless/picture_file.h"
+#include "machine/png/picture_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -18,10 +18,10 @@ using machine::Rgb;
 using machine::Screen;
 using machine::SpriteAction;
 using machine::TextGrid;
-using machine::headless::playerViewRgb;
-using machine::headless::readPng;
-using machine::headless::writePng;
-using machine::headless::writeRgbPng;
+using machine::png::playerViewRgb;
+using machine::png::readPng;
+using machine::png::writePng;
+using machine::png::writeRgbPng;
 using testing_support::TempDir;
 using testing_support::TestSprite;
 

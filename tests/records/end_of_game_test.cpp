@@ -41,7 +41,7 @@ struct EndOfGame {
   }
 
   HeadlessMachine h;
-  game::Program p{h.m, {}, &assets::buildSpriteSet()};
+  game::Program p{h.m, {}, &assets::spriteSet()};
   testing_support::RecordingSink sound;
   int resultPasses = 0;
 };

@@ -13,23 +13,23 @@ using testing_support::ms;
 
 // Runs the handler for failure `number` with a key pressed at 1.5 s; the exit status.
 struct Report {
-  explicit Report(int number) {
+  explicit Report(int failure) : number(failure) {
     h.m.setGraphicsMode();
     h.m.tones.addSink(&sound);
-    h.m.recordFailure(number);
     h.clock.schedule(ms(1500), [this] { h.m.keyPressed(testing_support::keys::character('x')); });
   }
   int run() {
     try {
-      records::handleError(p);
+      records::handleError(p, number);
     } catch (const machine::ProgramEnd& end) {
       return end.status();
     }
     ADD_FAILURE() << "the handler returned";
     return -1;
   }
+  int number;
   testing_support::HeadlessMachine h;
-  game::Program p{h.m, {}, &assets::buildSpriteSet()};
+  game::Program p{h.m, {}, &assets::spriteSet()};
   testing_support::RecordingSink sound;
 };
 

@@ -17,7 +17,7 @@ using testing_support::HeadlessMachine;
 struct RecordsTest : ::testing::Test {
   std::filesystem::path file() const { return h.dir.path() / "durlo.rec"; }
   HeadlessMachine h;
-  game::Program p{h.m, {}, &assets::buildSpriteSet()};
+  game::Program p{h.m, {}, &assets::spriteSet()};
 };
 
 const std::array<std::string, 5> lines{

@@ -103,7 +103,7 @@ inline bool showsSprite(const machine::Screen& screen, int x, int y, const machi
 // The value in big digits whose first place is at x = leftX (status row, y = 181), or -1 when
 // a place holds no digit.
 inline int bigDigitsShown(const machine::Screen& screen, int leftX) {
-  const auto& digits = assets::buildSpriteSet().digits;
+  const auto& digits = assets::spriteSet().digits;
   int value = 0;
   for (int place = 0; place < 3; ++place) {
     int found = -1;

@@ -11,7 +11,7 @@
 
 #include "machine/screen.h"
 
-namespace machine::headless {
+namespace machine::png {
 
 // Writes the 320 × 200 picture in the screen's palette colours (whatever the display switch
 // says). The file is written beside the target and renamed over it, so a reader never sees
@@ -37,4 +37,4 @@ inline constexpr int playerViewHeight = 6 * Screen::height;
 std::vector<std::uint8_t> playerViewRgb(const Screen::Pixels& pixels,
                                         const std::array<Rgb, 4>& palette);
 
-}  // namespace machine::headless
+}  // namespace machine::png

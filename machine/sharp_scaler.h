@@ -9,7 +9,7 @@
 
 #include "machine/screen.h"
 
-namespace machine::sdl {
+namespace machine {
 
 // Where the red, green and blue bytes of a 32-bit pixel sit (shifts of 0, 8 and 16).
 struct PixelLayout {
@@ -54,4 +54,4 @@ class SharpScaler {
   int upperRow_ = -1, lowerRow_ = -1;
 };
 
-}  // namespace machine::sdl
+}  // namespace machine

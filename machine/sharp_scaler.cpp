@@ -1,12 +1,12 @@
-#include "machine/sdl/sdl_sharp_scaler.h"
+#include "machine/sharp_scaler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "machine/sdl/sdl_window.h"
+#include "machine/picture_area.h"
 
-namespace machine::sdl {
+namespace machine {
 namespace {
 
 // `weight`/256 of b and the rest of a, channel by channel (8-bit channels at bytes 0 to 2).
@@ -59,7 +59,7 @@ void SharpScaler::drawSourceRow(const Screen& screen, int row,
 
 std::vector<Band> SharpScaler::draw(const Screen& screen, std::uint32_t* image, int pitch,
                                     int width, int height, PixelLayout layout, bool everything) {
-  const SDL_Rect area = pictureArea(width, height);
+  const Rectangle area = pictureArea(width, height);
   std::uint32_t colours[4];
   for (std::size_t i = 0; i < 4; ++i) {
     const Rgb c = screen.palette()[i];
@@ -75,8 +75,8 @@ std::vector<Band> SharpScaler::draw(const Screen& screen, std::uint32_t* image, 
     width_ = width;
     height_ = height;
     std::memcpy(colours_, colours, sizeof colours);
-    columns_ = sharpTaps(Screen::width, area.w);
-    rows_ = sharpTaps(Screen::height, area.h);
+    columns_ = sharpTaps(Screen::width, area.width);
+    rows_ = sharpTaps(Screen::height, area.height);
     for (int y = 0; y < height; ++y) std::fill_n(image + y * pitch, width, 0u);
     valid_ = true;
     bands.push_back({0, height});
@@ -93,7 +93,7 @@ std::vector<Band> SharpScaler::draw(const Screen& screen, std::uint32_t* image, 
   upperRow_ = lowerRow_ = -1;  // the rows kept from the last call may have changed
   const Tap* previous = nullptr;
   std::uint32_t* previousLine = nullptr;
-  for (int y = 0; y < area.h; ++y) {
+  for (int y = 0; y < area.height; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
     if (!changed[t.a] && !changed[t.b]) {
       previous = nullptr;
@@ -101,7 +101,7 @@ std::vector<Band> SharpScaler::draw(const Screen& screen, std::uint32_t* image, 
     }
     std::uint32_t* line = image + (area.y + y) * pitch + area.x;
     if (previous && *previous == t) {
-      std::memcpy(line, previousLine, static_cast<std::size_t>(area.w) * sizeof *line);
+      std::memcpy(line, previousLine, static_cast<std::size_t>(area.width) * sizeof *line);
     } else {
       if (upperRow_ != t.a) {
         drawSourceRow(screen, t.a, upper_);
@@ -114,7 +114,7 @@ std::vector<Band> SharpScaler::draw(const Screen& screen, std::uint32_t* image, 
           drawSourceRow(screen, t.b, lower_);
           lowerRow_ = t.b;
         }
-        for (int x = 0; x < area.w; ++x) {
+        for (int x = 0; x < area.width; ++x) {
           line[x] = blend(upper_[static_cast<std::size_t>(x)], lower_[static_cast<std::size_t>(x)],
                           t.weight);
         }
@@ -135,4 +135,4 @@ std::vector<Band> SharpScaler::draw(const Screen& screen, std::uint32_t* image, 
   return bands;
 }
 
-}  // namespace machine::sdl
+}  // namespace machine

@@ -1,51 +1,18 @@
-// The window's geometry and screenshot names, without a display.
-#include "machine/sdl/sdl_window.h"
+// Sharp scaling on the processor, against the plain nearest-then-linear scaling.
+#include "machine/sharp_scaler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
-#include "support/test_support.h"
-
-namespace {
-
-TEST(WindowGeometry, ThePictureTakesTheLargestCentred4To3Area) {
-  struct Case {
-    int width, height;
-    SDL_Rect area;
-  };
-  const Case cases[] = {
-      {960, 720, {0, 0, 960, 720}},     {1100, 500, {217, 0, 666, 500}},
-      {500, 700, {0, 162, 500, 375}},   {1920, 1080, {240, 0, 1440, 1080}},
-      {1280, 1024, {0, 32, 1280, 960}}, {321, 240, {0, 0, 320, 240}},
-  };
-  for (const Case& c : cases) {
-    const SDL_Rect a = machine::sdl::pictureArea(c.width, c.height);
-    EXPECT_EQ(a.x, c.area.x) << c.width << "x" << c.height;
-    EXPECT_EQ(a.y, c.area.y) << c.width << "x" << c.height;
-    EXPECT_EQ(a.w, c.area.w) << c.width << "x" << c.height;
-    EXPECT_EQ(a.h, c.area.h) << c.width << "x" << c.height;
-  }
-}
-
-TEST(Screenshots, TakeTheNextFreeNumber) {
-  testing_support::TempDir dir;
-  EXPECT_EQ(machine::sdl::nextScreenshotName(dir.path()), dir.path() / "durlo-0001.png");
-  for (const char* taken : {"durlo-0001.png", "durlo-0002.png", "durlo-0004.png"}) {
-    std::ofstream(dir.path() / taken) << "x";
-  }
-  EXPECT_EQ(machine::sdl::nextScreenshotName(dir.path()), dir.path() / "durlo-0003.png");
-}
-
-}  // namespace
+#include "machine/picture_area.h"
 
 namespace {
 
+using machine::Band;
 using machine::Screen;
-using machine::sdl::Band;
-using machine::sdl::SharpScaler;
+using machine::SharpScaler;
 
 // A picture with something in every colour and edges in both directions.
 Screen testPicture() {
@@ -59,18 +26,19 @@ Screen testPicture() {
 // The sharp scaling written the plain way: nearest-neighbour to the whole factors, then
 // linear sampling of that at the centres of the output pixels.
 std::vector<std::uint32_t> reference(const Screen& s, int width, int height) {
-  const SDL_Rect area = machine::sdl::pictureArea(width, height);
-  const int kx = std::max(1, area.w / Screen::width), ky = std::max(1, area.h / Screen::height);
+  const machine::Rectangle area = machine::pictureArea(width, height);
+  const int kx = std::max(1, area.width / Screen::width);
+  const int ky = std::max(1, area.height / Screen::height);
   const int iw = Screen::width * kx, ih = Screen::height * ky;
   auto channel = [&](int ix, int iy, int c) {
     const machine::Rgb rgb = s.palette()[static_cast<std::size_t>(s.pixelColour(ix / kx, iy / ky))];
     return c == 0 ? rgb.red : c == 1 ? rgb.green : rgb.blue;
   };
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width * height), 0);
-  for (int y = 0; y < area.h; ++y) {
-    for (int x = 0; x < area.w; ++x) {
-      const double u = std::max(0.0, (x + 0.5) * iw / area.w - 0.5);
-      const double v = std::max(0.0, (y + 0.5) * ih / area.h - 0.5);
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      const double u = std::max(0.0, (x + 0.5) * iw / area.width - 0.5);
+      const double v = std::max(0.0, (y + 0.5) * ih / area.height - 0.5);
       const int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
       const int x1 = std::min(x0 + 1, iw - 1), y1 = std::min(y0 + 1, ih - 1);
       const double fx = u - x0, fy = v - y0;

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "machine/failure.h"
-#include "machine/key_script.h"
 #include "machine/screen.h"
+#include "machine/script_time.h"
+#include "machine/sdl/sdl_window.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ class WindowClock : public ::testing::Test {
 
   machine::sdl::SdlWindow window{{1, false}};
   machine::sdl::SdlKeys keys;
-  machine::sdl::SdlTimeline timeline;
+  machine::RealTimeline timeline{machine::monotonicNanoseconds()};
   const machine::LocalTime start{1987, 3, 5, 13, 5, 7, 0};
-  machine::sdl::SdlClock clock{window, keys, timeline, start};
+  machine::sdl::SdlClock clock{window, window.refreshPeriod(), keys, timeline, start};
   machine::Screen screen;
   Keys sink{clock};
   std::vector<std::filesystem::path> screenshots;

@@ -1,4 +1,4 @@
-#include "machine/headless/picture_file.h"
+#include "machine/png/picture_file.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-namespace machine::headless {
+namespace machine::png {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::optional<Screen::Pixels> readPng(const std::filesystem::path& path,
   return pixels;
 }
 
-}  // namespace machine::headless
+}  // namespace machine::png

@@ -1,0 +1,78 @@
+// One run of the program over a host: the window, the headless virtual machine, or any other
+// that supplies a clock, maybe a speaker, and a way to connect its screen and keys.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/command_line.h"
+#include "machine/backend.h"
+#include "machine/headless/sound_log.h"
+#include "machine/key_recorder.h"
+#include "machine/key_script.h"
+#include "machine/machine.h"
+
+namespace app {
+
+// Something the command line asks for cannot be done; nothing has run yet.
+class CannotStart : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What the command line asks a run to write beside the game: the sound log, the recording of
+// its keys, and the shots of the key script and of the screenshot key. It stands between
+// the host and the machine's keyboard, so that the recording sees every key in the order it
+// reaches the buffer.
+class SessionFiles : public machine::InputSink {
+ public:
+  // Opens the sound log and starts the recording, whose first line gives `start` (the clock
+  // as read for the random seed); throws CannotStart when either cannot be written. Made
+  // before the machine, so that its sinks outlive it.
+  SessionFiles(const Options& options, const machine::LocalTime& start);
+
+  // The machine whose keyboard, tones and screen the files follow.
+  void attach(machine::Machine& m);
+  void keyPressed(machine::Key key) override;
+  // A shot of the screen as it stands; a failure is told and the run goes on.
+  void shoot(const std::filesystem::path& path) const;
+  // The end of the run: the last sounds go to the log and the recording gets its close.
+  void finish();
+
+ private:
+  machine::Machine* m_ = nullptr;
+  std::ofstream soundFile_;
+  std::optional<machine::headless::SoundLog> soundLog_;
+  std::optional<machine::KeyRecorder> recorder_;
+};
+
+// What the session needs of a host.
+struct Host {
+  using Screenshot = std::function<void(const std::filesystem::path&)>;
+
+  machine::Clock& clock;
+  // The host's sound output; nothing for a silent host (the timing stays the same).
+  machine::AudioSink* speaker = nullptr;
+  // Called last before the program's first step: the screen to show, where the host's keys
+  // go, and what its screenshot key does with a file name. A real-time host starts its
+  // program time here.
+  std::function<void(const machine::Screen&, machine::InputSink&, Screenshot)> connect;
+  // A key script without `close` closes 60 s of program time after its last event (headless
+  // runs, which would otherwise never end).
+  bool closesAfterScript = false;
+};
+
+// Where a headless run's virtual clock starts: the real local time `now`, unless the
+// recording's first line or the command line's --clock and --date say otherwise.
+machine::LocalTime virtualStart(const Options& options, const machine::KeyScript& script,
+                                const machine::LocalTime& now);
+
+// The program over `host` with the files `options` ask for and the events of `script`;
+// returns the program's exit status. Throws CannotStart before anything ran.
+int runSession(const Host& host, const Options& options, const machine::KeyScript& script);
+
+}  // namespace app

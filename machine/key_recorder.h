@@ -1,0 +1,38 @@
+// The recording of a session: its keys written as a key script while it runs, so that a
+// headless run of the file replays the same game.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "machine/backend.h"
+
+namespace machine {
+
+// Writes the keys of a session as a script while it runs: the first line gives the clock and
+// date as read at the start, then each key as a raw pair at its program time, then `close`.
+// Every line is flushed at once, so a run that is killed keeps what it recorded.
+class KeyRecorder {
+ public:
+  // Throws std::runtime_error when the file cannot be created.
+  KeyRecorder(const std::filesystem::path& path, const LocalTime& start);
+  void key(Time at, Key key);
+  void close(Time at);
+  // A write failed (the disk is full, say): the recording stops there.
+  bool failed() const { return failed_; }
+
+ private:
+  void write(const std::string& line);
+  std::filesystem::path path_;
+  std::ofstream out_;
+  bool failed_ = false;
+  bool closed_ = false;
+};
+
+// The lines a recording is made of.
+std::string recordingHeader(const LocalTime& start);
+std::string keyLine(Time at, Key key);
+std::string closeLine(Time at);
+
+}  // namespace machine

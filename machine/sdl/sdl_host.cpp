@@ -1,0 +1,55 @@
+#include "machine/sdl/sdl_host.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace machine::sdl {
+
+// DURLO_TRACE set to anything but 0.
+bool tracing() {
+  const char* v = std::getenv("DURLO_TRACE");
+  return v && *v && *v != '0';
+}
+
+SdlHost::SdlHost(const WindowSettings& settings, bool mute, const LocalTime& startReading)
+    : window_(settings),
+      timeline_(monotonicNanoseconds()),
+      clock_(window_, window_.refreshPeriod(), keys_, timeline_, startReading) {
+  if (!mute) audio_.emplace(timeline_);
+}
+
+// The run is about to start: the clock sees the screen and the keys, and time begins.
+void SdlHost::connect(const Screen& screen, InputSink& inputs,
+                      std::function<void(const std::filesystem::path&)> screenshot) {
+  clock_.attach(screen, inputs, std::move(screenshot));
+  timeline_.restart(monotonicNanoseconds());
+}
+
+// Figures for whoever tunes the window: renderer, audio, start-up.
+void SdlHost::report(std::int64_t startedAt) const {
+  if (!tracing()) return;
+  std::fprintf(stderr, "durlo: renderer %s, refresh %.1f Hz\n", window_.rendererName().c_str(),
+               1e9 / static_cast<double>(window_.refreshPeriod()));
+  if (audio_ && audio_->open()) {
+    std::fprintf(
+        stderr, "durlo: audio %s, latency %.1f ms by design, worst tone onset %.1f ms late\n",
+        audio_->description().c_str(), audio_->latency() * 1e3, audio_->worstOnsetDelay() * 1e3);
+  } else {
+    std::fprintf(stderr, "durlo: %s\n", audio_ ? audio_->description().c_str() : "muted");
+  }
+  std::fprintf(stderr, "durlo: first picture %.1f ms after start\n",
+               static_cast<double>(clock_.firstPresent() - startedAt) * 1e-6);
+}
+
+// The last of the window host to go: SDL itself, then the memory figure.
+SdlHost::Library::~Library() {
+  SDL_Quit();
+  if (!tracing()) return;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::fprintf(stderr, "durlo: largest resident size %ld KiB\n", usage.ru_maxrss);
+}
+
+}  // namespace machine::sdl

@@ -1,0 +1,66 @@
+// The window host: everything a run in a window needs, made in order and taken down in
+// reverse, and the figures DURLO_TRACE=1 asks for.
+//
+// Checklist of what it holds:
+// - the window (the display), its key translator, the real timeline, the speaker unless the
+//   run is muted, and the clock that waits on all of them;
+// - connect() hands the clock the screen, the keys' destination and the screenshot writer,
+//   and starts program time: call it last before the program's first step;
+// - with DURLO_TRACE=1, report() tells the renderer, the audio device, the time to the first
+//   picture; the largest resident size follows once SDL is shut down.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "machine/backend.h"
+#include "machine/real_timeline.h"
+#include "machine/sdl/sdl_audio.h"
+#include "machine/sdl/sdl_clock.h"
+#include "machine/sdl/sdl_keys.h"
+#include "machine/sdl/sdl_window.h"
+
+namespace machine::sdl {
+
+// Whether DURLO_TRACE asks for the window's figures.
+bool tracing();
+
+class SdlHost {
+ public:
+  // Opens the window (throws NoDisplay without one) and, unless `mute`, the audio device.
+  // `startReading` is the wall clock as read at the start, which the clock gives until its
+  // first wait.
+  SdlHost(const WindowSettings& settings, bool mute, const LocalTime& startReading);
+
+  SdlWindow& window() { return window_; }
+  SdlClock& clock() { return clock_; }
+  const RealTimeline& timeline() const { return timeline_; }
+  // The speaker, when there is a device to play on.
+  AudioSink* speaker() { return audio_ && audio_->open() ? &*audio_ : nullptr; }
+
+  // The screen to show, where keys go and what the screenshot key does; program time 0 is now.
+  void connect(const Screen& screen, InputSink& inputs,
+               std::function<void(const std::filesystem::path&)> screenshot);
+  // With DURLO_TRACE=1, the window's figures on the standard error; `startedAt` is the real
+  // moment the process started (monotonicNanoseconds()).
+  void report(std::int64_t startedAt) const;
+
+ private:
+  // Shuts SDL down once everything else is gone, then tells the memory used.
+  struct Library {
+    Library() = default;
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+  };
+  Library library_;
+  SdlWindow window_;
+  SdlKeys keys_;
+  RealTimeline timeline_;
+  std::optional<SdlAudio> audio_;
+  SdlClock clock_;
+};
+
+}  // namespace machine::sdl
