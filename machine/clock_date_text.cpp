@@ -3,7 +3,7 @@
 namespace machine {
 namespace {
 
-// The number of `count` decimal digits of `s` from `at`; -1 when they are not all digits.
+// The value of the `count` decimal digits of `s` from `at`; -1 when they are not all digits.
 int digits(std::string_view s, std::size_t at, std::size_t count) {
   int value = 0;
   for (std::size_t i = at; i < at + count; ++i) {

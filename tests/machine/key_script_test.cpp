@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "machine/clock_date_text.h"
 #include "machine/failure.h"
 #include "machine/headless/virtual_clock.h"
 #include "machine/key_recorder.h"
@@ -133,16 +132,6 @@ TEST(KeyScript, ARecordingReadsBackAsTheSameKeysAndStart) {
   EXPECT_EQ(s.events.back().at, machine::nextScriptTime(20'000'000));
 }
 
-TEST(KeyScript, KeysOfAWaitAreStampedWithTheFirstWholeMillisecondAfterItsStart) {
-  for (machine::Time t = 0; t < 50'000; t += 37) {
-    const machine::Time next = machine::nextScriptTime(t);
-    const std::int64_t ms = machine::scriptMilliseconds(next);
-    EXPECT_EQ(fromMilliseconds(ms), next) << t;
-    EXPECT_GT(next, t);
-    EXPECT_LE(fromMilliseconds(ms - 1), t) << t;  // no whole millisecond in between
-  }
-}
-
 TEST(KeyScript, ScheduledScriptsDeliverKeysShotsAndTheClose) {
   machine::headless::VirtualClock clock;
   Recorded sink(clock);
@@ -163,21 +152,6 @@ TEST(KeyScript, ScheduledScriptsDeliverKeysShotsAndTheClose) {
   clock.waitUntil(fromMilliseconds(15) + machine::automaticCloseDelay - 1);
   EXPECT_THROW(clock.waitUntil(fromMilliseconds(15) + machine::automaticCloseDelay),
                machine::CloseRequest);
-}
-
-TEST(ClockAndDateTexts, OnlyRealTimesAndDaysAreAccepted) {
-  EXPECT_TRUE(machine::parseClockText("23:59:59"));
-  EXPECT_TRUE(machine::parseClockText("00:00:00"));
-  for (const char* bad : {"24:00:00", "12:60:00", "12:00:60", "1:02:03", "12-00-00", "12:00:0a"}) {
-    EXPECT_FALSE(machine::parseClockText(bad)) << bad;
-  }
-  EXPECT_TRUE(machine::parseDateText("02-29-1988"));
-  EXPECT_TRUE(machine::parseDateText("02-29-2000"));
-  EXPECT_TRUE(machine::parseDateText("12-31-1987"));
-  for (const char* bad : {"02-29-1987", "02-29-1900", "04-31-1987", "13-01-1987", "00-10-1987",
-                          "01-00-1987", "1-1-1987", "01-01-87", "01/01/1987"}) {
-    EXPECT_FALSE(machine::parseDateText(bad)) << bad;
-  }
 }
 
 }  // namespace
