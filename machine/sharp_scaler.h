@@ -1,7 +1,7 @@
-// Sharp scaling done on the processor, for windows without a graphics processor behind them
-// (a software OpenGL): the picture enlarged by whole factors with nearest-neighbour sampling,
-// then filtered linearly to its 4:3 area, straight into the window's own pixels, and only
-// where the picture changed since the last time.
+// Sharp scaling done on the processor, for outputs without a graphics processor behind them
+// (a window on a software OpenGL, a page's canvas): the picture enlarged by whole factors with
+// nearest-neighbour sampling, then filtered linearly to its 4:3 area, straight into the
+// output's own pixels, and only where the picture changed since the last time.
 #pragma once
 
 #include <cstdint>
