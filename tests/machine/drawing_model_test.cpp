@@ -88,7 +88,7 @@ std::uint8_t printableCode(std::mt19937& random) {
 // straddle text cells, right up to the right and bottom edges, and with the display switched
 // on and off and other palettes selected, which must not change what is drawn.
 TEST(DrawingModel, PrintsAndSpritesLeaveThePixelModelsPictureAndMoveTheGenerationOnlyOnAChange) {
-  const assets::SpriteSet& set = assets::buildSpriteSet();
+  const assets::SpriteSet& set = assets::spriteSet();
   const std::vector<const Sprite*> gameSprites{
       &set.headUp, &set.headLeft,  &set.tailDown,  &set.cornerUpLeft, &set.bodyHorizontal,
       &set.food,   &set.blankCell, &set.menuArrow, &set.digits[0],    &set.digits[8]};
