@@ -2,7 +2,6 @@
 
 #include "assets/sounds.h"
 #include "game/status_row.h"
-#include "records/records_file.h"
 
 namespace game {
 
@@ -13,18 +12,6 @@ Int randomCellIndex(machine::Machine& m, int count) {
 }
 
 }  // namespace
-
-Int optionRecordScore(const State& s) {
-  const double value = records::recordValue(s.recordLines[static_cast<std::size_t>(s.gameOption)]);
-  // A damaged line may hold any number. Any record below 1 falls at the first point, as 0
-  // does, so it is taken as 0 (and shown as 000); one above the highest score is never
-  // passed, so the highest score stands for it. The game goes on either way. A fraction
-  // (only a hand-edited line has one) is rounded down, so that a score passes recordScore
-  // exactly when it beats the line itself, and the record it sets is also saved.
-  if (!(value > 0)) return 0;
-  if (value > maxScore) return maxScore;
-  return static_cast<Int>(machine::roundDown(value));
-}
 
 void spawnFood(Program& p) {
   State& s = p.state;

@@ -11,9 +11,6 @@ inline constexpr Int maxScore = 32767;
 // The score later points of a game must pass once the record has fallen.
 inline constexpr Int recordPassedScore = 2000;
 
-// The score to beat in gameOption's game: the value of its record line, as a whole number
-// the score can be compared with.
-Int optionRecordScore(const State& s);
 // One placement decision per tick: about one tick in five, up to score + 1 tries at random
 // cells; at most ten items outside option 5, where each decision is worth a point.
 void spawnFood(Program& p);

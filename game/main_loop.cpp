@@ -4,6 +4,7 @@
 #include "game/food.h"
 #include "game/key_rule.h"
 #include "game/pace.h"
+#include "game/record_value.h"
 #include "game/snake.h"
 #include "game/status_row.h"
 
@@ -62,7 +63,7 @@ void setUpGame(Program& p) {
   s.keyText.clear();
   s.keyCode = 0;
   // The record goes through score for the moment: drawn into the record field, then kept.
-  s.score = optionRecordScore(s);
+  s.score = recordValue(s.recordLines[static_cast<std::size_t>(s.gameOption)]);
   drawStatusRow(p);
   drawScoreDigits(p, s.score, recordFieldX);
   s.recordScore = s.score;

@@ -1,11 +1,12 @@
 #include "machine/conversions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
+#include <limits>
+#include <optional>
 
+#include "machine/decimal_literal.h"
 #include "machine/failure.h"
 
 namespace machine {
@@ -18,8 +19,9 @@ constexpr bool isBlank(char c) {
 constexpr bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
+// Only the capitals: a lower-case e or d ends the number.
 constexpr bool isExponentLetter(char c) {
-  return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+  return c == 'E' || c == 'D';
 }
 
 // Reads a number's characters from a text, stepping over blanks wherever they stand.
@@ -59,10 +61,9 @@ std::string numberText(int n) {
   return n >= 0 ? ' ' + std::to_string(n) : std::to_string(n);
 }
 
-// The number a text starts with, as the machine's BASIC read it (E and D exponents in either
-// case). The digits are gathered into a clean literal and converted once, so the result is the
-// double nearest to the written number.
-double textValue(std::string_view text) {
+// The number a text starts with. The digits are gathered into a clean literal and converted
+// once, so the result is the double nearest to the written number.
+double textValueOrInfinity(std::string_view text) {
   NumberReader reader(text);
   std::string literal;
   bool negative = false;
@@ -113,12 +114,17 @@ double textValue(std::string_view text) {
     }
   }
 
-  double value = 0.0;
-  const auto result = std::from_chars(literal.data(), literal.data() + literal.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    if (seenSignificant && magnitude > 0) raise(6);
-    return 0.0;  // too small to be told from zero
+  if (const std::optional<double> value = literalValue(literal)) return *value;
+  if (seenSignificant && magnitude > 0) {
+    return negative ? -std::numeric_limits<double>::infinity()
+                    : std::numeric_limits<double>::infinity();
   }
+  return 0.0;  // too small to be told from zero
+}
+
+double textValue(std::string_view text) {
+  const double value = textValueOrInfinity(text);
+  if (std::isinf(value)) raise(6);
   return value;
 }
 

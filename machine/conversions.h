@@ -13,11 +13,13 @@ namespace machine {
 // A blank (sign place) and the digits for n >= 0; "-" and the digits of −n otherwise.
 std::string numberText(int n);
 // The number at the start of a text: blanks (32, 9, 10) skipped before and inside it, an
-// optional sign, digits with at most one decimal point, an optional exponent (E or D in either
-// case, as the machine's BASIC read it, an optional sign, digits); it ends at the first
-// character that cannot continue it; 0 when there is no number. A number beyond the range of
-// a double fails with error 6; one too small for a double gives 0.
+// optional sign, digits with at most one decimal point, an optional exponent (the capital E or
+// D, an optional sign, digits); it ends at the first character that cannot continue it; 0 when
+// there is no number. A number beyond the range of a double fails with error 6; one too small
+// for a double gives 0.
 double textValue(std::string_view text);
+// The same reading, where a number beyond the range of a double is infinity of its sign.
+double textValueOrInfinity(std::string_view text);
 // The largest whole number not above v.
 double roundDown(double v);
 // The nearest integer, halves away from zero; outside −32768..32767 fails with error 6.

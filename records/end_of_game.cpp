@@ -2,6 +2,7 @@
 
 #include "assets/sounds.h"
 #include "game/pace.h"
+#include "game/record_value.h"
 #include "game/status_row.h"
 #include "records/records_file.h"
 
@@ -65,7 +66,7 @@ void storeNewRecord(game::Program& p) {
 }
 
 bool beatsRecord(const game::Program& p) {
-  return p.state.score > recordValue(p.state.recordLines[p.state.gameOption]);
+  return p.state.score > game::recordValue(p.state.recordLines[p.state.gameOption]);
 }
 
 // Score with leading zeros (999 for a score that does not fit, so that a record is never

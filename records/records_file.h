@@ -1,18 +1,12 @@
 // The records file "durlo.rec": the speed byte and the five record lines.
 #pragma once
 
-#include <string_view>
-
 #include "game/state.h"
 
 namespace records {
 
 inline constexpr const char* recordsFileName = "durlo.rec";
 
-// The number at the start of a record line.
-inline double recordValue(std::string_view line) {
-  return machine::textValue(line);
-}
 // Reads speedFactor and recordLines 1..5 (start-up).
 void loadRecords(game::Program& p);
 // Writes the file when recordsChanged is set, with the save message (the quit entry).

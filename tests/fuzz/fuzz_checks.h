@@ -136,7 +136,7 @@ inline std::string numberLiteral(std::string_view text) {
     literal += text[i++];
   }
   if (!digits) return "0";
-  if (i < text.size() && std::string_view("EeDd").find(text[i]) != std::string_view::npos) {
+  if (i < text.size() && std::string_view("ED").find(text[i]) != std::string_view::npos) {
     std::string exponent = "e";
     ++i;
     skipBlanks();

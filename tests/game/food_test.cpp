@@ -242,27 +242,5 @@ TEST_F(FoodTest, ScoreStopsAtItsHighestValue) {
   EXPECT_EQ(tones.entries.back().frequency, 80);
 }
 
-TEST(RecordScore, DamagedLinesGiveAScoreTheGameCanPlayAgainst) {
-  const std::vector<std::pair<std::string, game::Int>> lines{
-      {recordLine(123), 123},
-      {recordLine(0), 0},
-      {std::string(23, ' '), 0},
-      {"-5 \xAF"
-       "damaged",
-       0},
-      {"99999 \xAF", 32767},
-      {"1E30", 32767},
-      {"12.5 \xAF", 12},  // a score of 13 beats 12.5: it must pass the record
-      {"\xAF"
-       "007",
-       0}};
-  for (const auto& [line, expected] : lines) {
-    game::State s;
-    s.gameOption = 4;
-    s.recordLines[4] = line;
-    EXPECT_EQ(game::optionRecordScore(s), expected) << line;
-  }
-}
-
 }  // namespace
 }  // namespace game_test

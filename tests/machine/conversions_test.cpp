@@ -61,9 +61,10 @@ TEST(TextValue, ReadsTheNumberAtTheStartOfAText) {
       {"1.2.3", 1.2},
       {"1 . 5", 1.5},
       {"1E3", 1000},
-      {"1e3", 1000},
+      {"1e3", 1},  // only the capitals E and D begin an exponent
       {"2D2", 200},
-      {"2d-2", 0.02},
+      {"2D-2", 0.02},
+      {"2d-2", 2},
       {"1E+2", 100},
       {"1.5E 2", 150},
       {"1E", 1},
@@ -85,16 +86,31 @@ TEST(TextValue, ConvertsTheDigitsExactly) {
   EXPECT_EQ(machine::textValue("123456789012345678"), 123456789012345678.0);
   EXPECT_EQ(machine::textValue("0.3"), 0.3);
   EXPECT_EQ(machine::textValue("4.35"), 4.35);
-  EXPECT_EQ(machine::textValue("-2.5e-3"), -0.0025);
+  EXPECT_EQ(machine::textValue("-2.5E-3"), -0.0025);
 }
 
 TEST(TextValue, NumbersBeyondTheRangeOfADoubleFailWithError6) {
-  for (const char* text : {"1E309", "-1E309", "1e999999999999", "2D308", "99999E304"}) {
+  for (const char* text : {"1E309", "-1E309", "1E999999999999", "2D308", "99999E304"}) {
     EXPECT_EQ(failureOf([&] { machine::textValue(text); }), 6) << text;
   }
   std::string many(400, '9');
   EXPECT_EQ(failureOf([&] { machine::textValue(many); }), 6);
   EXPECT_EQ(machine::textValue("0." + many), 1.0);  // rounds up to 1, no overflow
+}
+
+TEST(TextValueOrInfinity, ReadsAsTextValueDoesAndGivesInfinityBeyondADouble) {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {{"1E309", infinity},
+               {"- 1E309", -infinity},
+               {"2D999999", infinity},
+               {"1E-400", 0},
+               {"123 \xAF", 123},
+               {"1e999", 1},
+               {"1.7976931348623157E308", std::numeric_limits<double>::max()}};
+  for (const auto& c : cases) EXPECT_EQ(machine::textValueOrInfinity(c.text), c.value) << c.text;
 }
 
 TEST(RoundDown, GivesTheLargestWholeNumberNotAbove) {

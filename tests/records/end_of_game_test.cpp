@@ -118,6 +118,30 @@ TEST(EndOfGame, AScoreAboveTheRecordStoresANewLineAndAnyOtherLoses) {
        "013 \xAF"
        "PAUL     " +
            march},
+      {"no points against a line below zero, which the game took as 0", 0,
+       "-05 \xAF"
+       "ANNE     " +
+           march,
+       "PAUL     ", " PERDU ! PAUL ",
+       "-05 \xAF"
+       "ANNE     " +
+           march},
+      {"one point against a line below zero", 1,
+       "-05 \xAF"
+       "ANNE     " +
+           march,
+       "PAUL     ", " BRAVO ! PAUL ",
+       "001 \xAF"
+       "PAUL     " +
+           march},
+      {"a line beyond a double is never beaten", 999,
+       "1E999 \xAF"
+       "ANNE   " +
+           march,
+       "PAUL     ", " PERDU ! PAUL ",
+       "1E999 \xAF"
+       "ANNE   " +
+           march},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

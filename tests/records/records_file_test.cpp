@@ -6,6 +6,7 @@
 #include <random>
 
 #include "game/pace.h"
+#include "game/record_value.h"
 #include "support/program_run.h"
 #include "support/screen_reading.h"
 
@@ -144,60 +145,6 @@ TEST_F(RecordsTest, MissingOrUnreadableFilesFailWithTheirNumbers) {
   EXPECT_EQ(testing_support::failureOf(load), 71);
 }
 
-TEST(RecordValue, IsTheNumberAtTheStartOfTheLine) {
-  struct Case {
-    std::string line;
-    double value;
-  };
-  const std::vector<Case> cases{
-      {"000 \xAF"
-       "         "
-       " 20\xFA"
-       "12\xFA"
-       "26",
-       0},
-      {"123 \xAF"
-       "PAUL      05\xFA"
-       "03\xFA"
-       "87",
-       123},
-      {"007 \xAF"
-       "PAUL      05\xFA"
-       "03\xFA"
-       "87",
-       7},
-      {"   42 \xAF"
-       "PAUL    05\xFA"
-       "03\xFA"
-       "87",
-       42},
-      {"1 2 \xAF"
-       "PAUL      05\xFA"
-       "03\xFA"
-       "87",
-       12},
-      {"A12 \xAF"
-       "PAUL      05\xFA"
-       "03\xFA"
-       "87",
-       0},
-      {"\xAF"
-       "123 PAUL     05\xFA"
-       "03\xFA"
-       "87",
-       0},
-      {std::string(23, ' '), 0},
-      {"12.5 \xAF"
-       "PAUL    05\xFA"
-       "03\xFA"
-       "87",
-       12.5},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(records::recordValue(c.line), c.value) << c.line;
-  }
-}
-
 TEST_F(RecordsTest, TheShippedFileIsInTheGamesOwnLayoutWithNoRecordsYet) {
   const std::string shipped = testing_support::shippedRecords();
   testing_support::writeFile(file(), shipped);
@@ -206,7 +153,7 @@ TEST_F(RecordsTest, TheShippedFileIsInTheGamesOwnLayoutWithNoRecordsYet) {
   std::array<std::string, 5> loaded;
   for (int option = 1; option <= 5; ++option) {
     loaded[option - 1] = p.state.recordLines[option];
-    EXPECT_EQ(records::recordValue(loaded[option - 1]), 0);
+    EXPECT_EQ(game::recordValue(loaded[option - 1]), 0);
     EXPECT_EQ(loaded[option - 1].substr(3, 2), " \xAF");
   }
   EXPECT_EQ(shipped, testing_support::recordsFileBytes(game::shippedSpeedFactor, loaded));
