@@ -52,8 +52,14 @@ void ToneQueue::play(int frequency, int units) {
   if (!foreground_) {
     while (queued() >= capacity) clock_.waitUntil(endOf(pending_.front()));
   }
+  if (foreground_) {
+    // Step by step with the sound player, so that a break, which empties the queue, leaves
+    // nothing to wait for: the entry then starts at the player's first step after it.
+    for (Time end = endOfTimeline(); end > clock_.now(); end = endOfTimeline()) {
+      clock_.waitUntil(std::min(end, nextStep(clock_.now() + 1)));
+    }
+  }
   const Time start = std::max(nextStep(clock_.now()), endOfTimeline());
-  // A break during this wait silences the sound but leaves the game's pace as it was.
   if (foreground_ && start > clock_.now()) clock_.waitUntil(start);
   const ToneEntry entry{start, frequency, units, foreground_};
   pending_.push_back(entry);

@@ -17,8 +17,15 @@ void SoundLog::schedule(const ToneEntry& entry) {
   }
 }
 
-// The break key or a stopped tone: what started before `from` sounded, the rest never will.
+// The break key or a stopped tone: what started before `from` sounded, the entry sounding
+// then only up to `from` (the player steps it had begun), the rest never will.
 void SoundLog::silenceFrom(Time from) {
+  for (ToneEntry& entry : held_) {
+    const Time sounded = from - entry.start;
+    if (sounded > 0 && sounded < static_cast<Time>(entry.units) * soundUnit) {
+      entry.units = static_cast<int>((sounded + soundUnit - 1) / soundUnit);
+    }
+  }
   finish(from);
 }
 

@@ -185,17 +185,47 @@ TEST(ProgramFlow, WithoutAReadableRecordsFileTheProgramReportsItAndEnds) {
 }
 
 TEST(ProgramFlow, AnyOtherFailureIsReportedWithoutTheFileLine) {
-  // A record line whose number is too large for the machine fails when the game reads it.
+  // A disk fault while the records are saved.
+  ProgramRun run;
+  run.installRecords(testing_support::shippedRecords());
+  bool recordSet = false;
+  playOptionFiveThen(run, recordSet, [&] {
+    run.m.files.injectWriteFailure(EIO);
+    run.m.keyPressed(keys::down);
+    run.m.keyPressed(keys::enter);
+    run.when([&] { return testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"); },
+             [&] { run.press(run.h.clock.now() + ms(500), keys::enter); }, run.h.clock.now());
+  });
+  EXPECT_EQ(run.run(), 1);
+  ASSERT_TRUE(recordSet);
+  EXPECT_EQ(run.m.errorNumber(), 72);
+  EXPECT_FALSE(testing_support::showsText(run.m.screen, 13, 1, "Fichier"));
+  EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
+}
+
+// A hand-edited line whose number is beyond a floating-point value is a record no game beats:
+// its game is played, and a record set earlier in the run is still saved.
+TEST(ProgramFlow, ALineBeyondADoubleIsPlayedAsTheHighestRecord) {
   std::string file = testing_support::shippedRecords();
   file.replace(1, 6, "9E9999");
   ProgramRun run;
   run.installRecords(file);
-  run.press(ms(100), keys::enter);
-  run.when([&] { return testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"); },
-           [&] { run.press(run.h.clock.now() + ms(500), keys::enter); }, ms(100));
-  EXPECT_EQ(run.run(), 1);
-  EXPECT_FALSE(testing_support::showsText(run.m.screen, 13, 1, "Fichier"));
-  EXPECT_EQ(testing_support::readFile(run.recordsPath()), file);
+  bool recordSet = false;
+  bool optionOnePlayed = false;
+  playOptionFiveThen(run, recordSet, [&] {
+    for (int i = 0; i < 4; ++i) run.m.keyPressed(keys::up);
+    playALostGameThen(run, [&] {
+      optionOnePlayed = true;
+      for (int i = 0; i < 5; ++i) run.m.keyPressed(keys::down);
+      run.m.keyPressed(keys::enter);
+    });
+  });
+  EXPECT_EQ(run.run(), 0);
+  ASSERT_TRUE(recordSet);
+  EXPECT_TRUE(optionOnePlayed);
+  const std::string saved = testing_support::readFile(run.recordsPath());
+  EXPECT_EQ(saved.substr(0, 93), file.substr(0, 93)) << "the damaged line is kept as it was";
+  EXPECT_NE(saved.substr(93, 23), file.substr(93, 23)) << "option 5's new record is saved";
 }
 
 TEST(ProgramFlow, TheRandomSequenceFollowsTheSecondsOfTheStartingTime) {

@@ -20,6 +20,19 @@ constexpr machine::Time tickPause = (27 * game::shippedSpeedFactor + 1701) * gam
 // A note of the record fanfare: sixty-fourth notes at tempo 255, staccato, are 6-unit tones.
 constexpr machine::Time fanfareTone = 6 * machine::soundUnit;
 
+// Tells when a tone of the record fanfare is played.
+class FanfareEar : public machine::AudioSink {
+ public:
+  explicit FanfareEar(bool& heard) : heard_(heard) {}
+  void schedule(const machine::ToneEntry& entry) override {
+    if (entry.foreground && entry.units == fanfareTone / machine::soundUnit) heard_ = true;
+  }
+  void silenceFrom(machine::Time) override {}
+
+ private:
+  bool& heard_;
+};
+
 // The whole program on the virtual clock, in a directory of its own holding `fileBytes` as
 // durlo.rec. The player types HELENE, chooses option 5 and starts it; the game runs on
 // without keys. The close comes in the first tick pause for which `closeNow` says so.
@@ -37,9 +50,10 @@ class CloseDuringAGame : public ::testing::Test {
     for (const char c : std::string("HELENE")) press({static_cast<std::uint8_t>(c), 0});
     for (int k = 0; k < 4; ++k) press(downArrow);
     press({13, 28});
+    FanfareEar ear(fanfareHeard);
+    m.tones.addSink(&ear);
     clock.onWait([&](machine::Time until) {
       const machine::Time length = until - clock.now();
-      if (length == fanfareTone) fanfareHeard = true;
       if (length == tickPause && closeNow(clock.now())) {
         closedInGame = true;
         throw machine::CloseRequest();

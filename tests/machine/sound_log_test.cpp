@@ -38,7 +38,37 @@ TEST_F(SoundLogTest, LeavesOutWhatASilenceCancelledBeforeItStarted) {
   tones.stop();
   tones.play(50, 6);
   log.finish(clock.now() + 3 * soundUnit);
-  EXPECT_EQ(out.str(), "0 100 32 bg\n32 200 32 bg\n33 50 6 bg\n");
+  EXPECT_EQ(out.str(), "0 100 32 bg\n32 200 1 bg\n33 50 6 bg\n");
+}
+
+// The entry sounding at a break is logged with the player steps it had begun.
+TEST(SoundLogBreak, AnEntryCutByABreakShowsTheLengthItSounded) {
+  struct Case {
+    machine::Time breakAt;
+    const char* log;
+  };
+  const Case cases[] = {
+      {clockTick + 1, "0 80 32 fg\n32 160 1 fg\n"},
+      {clockTick + soundUnit, "0 80 32 fg\n32 160 1 fg\n"},
+      {clockTick + 10 * soundUnit + 7, "0 80 32 fg\n32 160 11 fg\n"},
+      {2 * clockTick - 1, "0 80 32 fg\n32 160 32 fg\n"},
+      {2 * clockTick, "0 80 32 fg\n32 160 32 fg\n"},
+      {clockTick, "0 80 32 fg\n"},  // the second had not begun
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.breakAt);
+    machine::headless::VirtualClock clock;
+    machine::ToneQueue tones{clock};
+    std::ostringstream out;
+    machine::headless::SoundLog log{out};
+    tones.addSink(&log);
+    tones.play(80, 32);
+    tones.play(160, 32);
+    clock.waitUntil(c.breakAt);
+    tones.stop();
+    log.finish(3 * clockTick);
+    EXPECT_EQ(out.str(), c.log);
+  }
 }
 
 TEST_F(SoundLogTest, TheEndOfTheProgramDropsWhatHadNotStarted) {

@@ -118,15 +118,44 @@ TEST_F(ToneQueueTest, StopSilencesAtOnceAndDropsTheQueue) {
   EXPECT_EQ(sink.entries.back().start, clockTick + soundUnit);
 }
 
-TEST_F(ToneQueueTest, ABreakDuringAForegroundWaitSilencesButKeepsThePace) {
+// The break empties the queue: a foreground call that was waiting for earlier entries has
+// nothing left to wait for, and its entry starts at the sound player's first step after it.
+TEST(ToneQueueBreak, ABreakDuringAForegroundWaitStartsTheEntryAtTheBreak) {
+  struct Case {
+    Time breakAt;
+    Time start;  // of the foreground entry
+  };
+  const Case cases[] = {
+      {2 * clockTick + 5, 2 * clockTick + soundUnit},
+      {2 * clockTick, 2 * clockTick},
+      {soundUnit - 1, soundUnit},
+      {9 * clockTick + 17 * soundUnit, 9 * clockTick + 17 * soundUnit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.breakAt);
+    machine::headless::VirtualClock clock;
+    machine::ToneQueue tones{clock};
+    testing_support::RecordingSink sink;
+    tones.addSink(&sink);
+    tones.setForeground(false);
+    for (int i = 0; i < 10; ++i) tones.play(80, 32);
+    clock.schedule(c.breakAt, [&] { tones.stop(); });
+    tones.setForeground(true);
+    tones.play(440, 32);
+    EXPECT_EQ(clock.now(), c.start);
+    EXPECT_EQ(sink.silences, std::vector<Time>{c.breakAt});
+    EXPECT_EQ(sink.entries.back(), (ToneEntry{c.start, 440, 32, true}));
+    EXPECT_EQ(tones.queued(), 1u);
+    EXPECT_EQ(tones.endOfTimeline(), c.start + clockTick);
+  }
+}
+
+TEST_F(ToneQueueTest, WithoutABreakTheForegroundEntryStartsAtTheEndOfTheQueue) {
   tones.setForeground(false);
   for (int i = 0; i < 10; ++i) tones.play(80, 32);
-  clock.schedule(2 * clockTick + 5, [this] { tones.stop(); });
   tones.setForeground(true);
   EXPECT_EQ(play(440, 32), 10 * clockTick);
-  EXPECT_EQ(sink.silences, std::vector<Time>{2 * clockTick + 5});
-  EXPECT_EQ(tones.queued(), 1u);
-  EXPECT_EQ(tones.endOfTimeline(), 11 * clockTick);
+  EXPECT_EQ(sink.entries.back(), (ToneEntry{10 * clockTick, 440, 32, true}));
 }
 
 TEST_F(ToneQueueTest, AnEntryOfNoLengthIsNothing) {
