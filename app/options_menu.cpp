@@ -14,6 +14,13 @@ constexpr int quitEntry = 6;
 constexpr int backspace = 8, tab = 9, enter = 13;
 constexpr int leftArrow = 75, rightArrow = 77, upArrow = 72, downArrow = 80;
 
+// Codes that act on the screen when printed instead of showing a glyph: the bell, line ends,
+// clearing the screen, moving the text cursor (Tab and Enter have their own meaning here). A
+// name holding one would act each time the menu shows it, on every later start once saved.
+constexpr bool actsWhenPrinted(int code) {
+  return code == 7 || code == 10 || code == 12 || code == 28 || code == 29;
+}
+
 // The label of each game option in front of its record line, 15 characters each.
 constexpr std::array<const char*, 5> entryTexts{
     "  1  facile  : ", "  2  limit\x82  : ", "  3  rapide  : ", "  4  born\x82   : ",
@@ -87,7 +94,7 @@ void waitForKey(game::Program& p) {
 enum class Next { showName, showPointerAndName, waitForKey, leave };
 
 // Arrows move the pointer or the name cursor, Backspace, Tab and the other characters edit the
-// name, Enter leaves the menu.
+// name (a code that acts when printed is dropped), Enter leaves the menu.
 Next handleKey(game::Program& p) {
   game::State& s = p.state;
   const int code = static_cast<unsigned char>(s.menuKey.front());
@@ -123,6 +130,7 @@ Next handleKey(game::Program& p) {
     case enter:
       return Next::leave;
     default:
+      if (actsWhenPrinted(code)) return Next::waitForKey;  // dropped, as the menu's unused keys
       machine::replaceAt(s.playerName, s.namePos, s.menuKey);
       if (s.namePos < nameLength) ++s.namePos;
       return Next::showName;

@@ -197,36 +197,33 @@ TEST(OptionsMenu, NameEntryFollowsTheEditingKeys) {
   }
 }
 
-// A bell (code 7) in the name rings each time the name is printed, so it tells when the menu
-// shows the name again: after every key but Backspace at the first place, which waits for the
-// next key as it is.
+// A green mark in the name's first cell, where printing never draws green, tells whether the
+// menu showed the name again after a key: it does after every key but Backspace at the first
+// place, which waits for the next key as it is.
 TEST(OptionsMenu, BackspaceAtTheFirstPlaceDoesNotShowTheNameAgain) {
   struct Case {
     const char* what;
-    std::vector<Key> sequence;  // after the bell typed at the first place
-    int rings;                  // after the one of the bell's own typing
+    std::vector<Key> before;  // then the mark, then `key`
+    Key key;
+    bool shownAgain;
   };
-  const Key bell{7, 34};
   const std::vector<Case> cases{
-      {"Left to the first place", {keys::left}, 1},
-      {"then Backspace", {keys::left, keys::backspace}, 1},
-      {"then Backspace twice and Right",
-       {keys::left, keys::backspace, keys::backspace, keys::right},
-       2},
+      {"Backspace at the first place", {}, keys::backspace, false},
+      {"Backspace after moving back to it", typed("A") + std::vector{keys::left}, keys::backspace,
+       false},
+      {"Backspace at the second place", typed("A"), keys::backspace, true},
+      {"Right at the first place", {}, keys::right, true},
+      {"a letter", {}, keys::character('B'), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MenuRun visit;
-    testing_support::RecordingSink sound;
-    visit.run.m.tones.addSink(&sound);
-    machine::Time t = ms(100);
-    visit.after({bell}, t);
-    for (const Key& key : c.sequence) visit.after({key}, t += ms(500));
+    visit.after(c.before);
+    const machine::Time markAt = ms(100) + ms(60) * static_cast<int>(c.before.size()) + ms(30);
+    visit.run.at(markAt, [&visit] { visit.run.m.screen.setPixel(160, 160, 1); });
+    const Screen& menu = visit.after({c.key}, markAt + ms(30));
     visit.finish();
-    const auto rings =
-        std::count_if(sound.entries.begin(), sound.entries.end(),
-                      [](const machine::ToneEntry& e) { return e.frequency == 800; });
-    EXPECT_EQ(rings, 1 + c.rings);
+    EXPECT_EQ(menu.pixelColour(160, 160) == 1, !c.shownAgain);
   }
 }
 
@@ -269,14 +266,59 @@ TEST(OptionsMenu, TheClockRunsWhileTheMenuWaits) {
   EXPECT_TRUE(testing_support::showsText(later, 24, 31, "13:05:09"));
 }
 
-TEST(OptionsMenu, ControlCharactersInTheNamePrintAsTextPrintingDoes) {
-  // Code 28 moves the text cursor right without writing: the cell keeps the old character.
+// Every code the name entry takes prints as one glyph; every code that acts when printed (a
+// beep, a line end, clearing, moving the cursor) is dropped, and the cursor stays where it was.
+TEST(OptionsMenu, TheNameTakesNoCodeThatActsWhenPrinted) {
+  // What the machine's printing does with a code: a glyph in its cell and the cursor one
+  // column on, or something else.
+  const auto printsAsGlyph = [](int code) {
+    testing_support::HeadlessMachine h;
+    testing_support::RecordingSink sound;
+    h.m.tones.addSink(&sound);
+    h.m.setGraphicsMode();
+    h.m.locate(5, 5);
+    h.m.printText("A");
+    h.m.locate(5, 5);
+    h.m.printText(std::string(1, static_cast<char>(code)));
+    return sound.entries.empty() && h.m.cursorRow() == 5 && h.m.cursorColumn() == 6 &&
+           testing_support::showsText(h.m.screen, 5, 5, std::string(1, static_cast<char>(code)));
+  };
   MenuRun visit;
-  const Screen& menu =
-      visit.after(typed("AB") + std::vector{keys::left, keys::left} + std::vector{Key{28, 0}});
+  std::vector<std::pair<int, const Screen*>> shots;
+  machine::Time t = ms(100);
+  for (int code = 1; code <= 255; ++code) {
+    if (code == 8 || code == 9 || code == 13) continue;  // Backspace, Tab and Enter edit or leave
+    shots.emplace_back(code, &visit.after({Key{static_cast<std::uint8_t>(code), 0}}, t));
+    visit.after({keys::tab}, t + ms(60));
+    t += ms(200);
+  }
   visit.finish();
-  EXPECT_TRUE(testing_support::showsText(menu, 21, 21, "AB"));
-  EXPECT_EQ(testing_support::cursorPlace(menu), 2);
+  for (const auto& [code, menu] : shots) {
+    SCOPED_TRACE(testing::Message() << "code " << code);
+    const bool glyph = printsAsGlyph(code);
+    const std::string name =
+        glyph ? std::string(1, static_cast<char>(code)) + "        " : "         ";
+    EXPECT_TRUE(testing_support::showsName(*menu, name));
+    EXPECT_EQ(testing_support::cursorPlace(*menu), glyph ? 2 : 1);
+    EXPECT_TRUE(
+        testing_support::showsMenuRows(*menu, testing_support::menuRows(recordLines, name)));
+  }
+}
+
+// A records file whose line already holds such a code prints it as the machine does: a bell
+// in a name rings each time the menu is drawn.
+TEST(OptionsMenu, ARecordLineHoldingACodeThatActsStillPrintsAsTheMachinePrintsIt) {
+  ProgramRun run;
+  std::array<std::string, 5> lines = recordLines;
+  lines[1][6] = '\x07';
+  run.installRecords(testing_support::recordsFileBytes(40, lines));
+  testing_support::RecordingSink sound;
+  run.m.tones.addSink(&sound);
+  run.closeAt(ms(500));
+  EXPECT_EQ(run.run(), 0);
+  const auto rings = std::count_if(sound.entries.begin(), sound.entries.end(),
+                                   [](const machine::ToneEntry& e) { return e.frequency == 800; });
+  EXPECT_EQ(rings, 1);
 }
 
 }  // namespace
