@@ -1,12 +1,14 @@
 #include "machine/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <random>
+#include <system_error>
 
 #include "machine/failure.h"
 
@@ -24,7 +26,10 @@ bool isPlainName(const std::string& name) {
          name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
 }
 
-// A name for the new file beside the old one that no one else picks by chance.
+constexpr std::size_t temporarySuffixLength = 16;
+
+// A name for the new file beside the old one that no one else picks by chance:
+// ".durlo.rec-" and 16 hexadecimal digits, then ".tmp".
 std::string temporaryName(const std::string& name) {
   static const char digits[] = "0123456789abcdef";
   std::random_device seed;
@@ -33,6 +38,89 @@ std::string temporaryName(const std::string& name) {
     for (unsigned bits = seed(), j = 0; j < 8; ++j, bits >>= 4) suffix += digits[bits & 15];
   }
   return "." + name + "-" + suffix + ".tmp";
+}
+
+// Whether a file name is one temporaryName gives for `name`.
+bool isTemporaryName(std::string_view file, const std::string& name) {
+  const std::string prefix = "." + name + "-";
+  constexpr std::string_view end = ".tmp";
+  if (file.size() != prefix.size() + temporarySuffixLength + end.size()) return false;
+  if (!file.starts_with(prefix) || !file.ends_with(end)) return false;
+  const std::string_view suffix = file.substr(prefix.size(), temporarySuffixLength);
+  return suffix.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The file a save must replace: the one a symbolic link (or a chain of them) leads to, so the
+// link stays and its target gets the new records; the name itself otherwise.
+std::filesystem::path throughLinks(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(path, error)) return path;
+  const std::filesystem::path target = std::filesystem::canonical(path, error);
+  return error ? path : target;
+}
+
+// Temporary files of saves that were cut short (the program killed in the middle of one):
+// every one in the folder that no running save holds locked goes. Nothing here is an error.
+void removeStaleTemporaries(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::filesystem::path path = entry->path();
+    if (!isTemporaryName(path.filename().native(), name)) continue;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        sameFile(opened, named)) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+// The new file gets the old one's owner where the process may give it (only root may give a
+// file to another user; a group of the player's own is kept too), then its mode. The owner
+// comes first, as giving a file away may clear the mode's set-id bits.
+void takeOver(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // the player's own user and group stay
+  }
+  ::fchmod(fd, old.st_mode & 07777);
+}
+
+// A new temporary file in `folder`, locked for as long as this save runs (the lock stays with
+// `lockFd` until it is closed). 0, or the operating system's error.
+int createTemporary(const std::filesystem::path& folder, const std::string& name, int& fd,
+                    int& lockFd, std::filesystem::path& temporary) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    temporary = folder / temporaryName(name);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    // Locked before anything is written. Another save may have taken the new file for a
+    // stale one in between; then it is given up and another name is tried.
+    struct stat opened {
+    }, named{};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::lstat(temporary.c_str(), &named) == 0 && sameFile(opened, named)) {
+      lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (lockFd >= 0) return 0;
+    }
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    if (error == EMFILE || error == ENFILE) return error;
+  }
+  return EEXIST;
 }
 
 // Writes every byte; 0 or the operating system's error.
@@ -128,8 +216,15 @@ std::filesystem::path Files::pathOf(const std::string& name, int badNameFailure)
 void Files::openForReading(const std::string& name) {
   closeReading();
   const std::filesystem::path path = pathOf(name, 53);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting, so that a pipe of that name cannot hold the start up; anything but
+  // a plain file (a pipe, a device, a directory) is inaccessible.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) raise(failureForOsError(errno, false));
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    raise(71);
+  }
   readFd_ = fd;
   reading_ = true;
   loadBlock();
@@ -196,33 +291,61 @@ int Files::injectedFailure(SaveStep step) {
 }
 
 // Starts the new records file: its bytes go to a fresh temporary file beside the old one,
-// which stays untouched until closeFiles has the new one whole on disk. A file still being
-// written is finished first, as closeFiles would.
+// which stays untouched until closeFiles has the new one whole on disk. Through a symbolic
+// link the file it leads to is replaced, and the new file keeps the old one's mode and, where
+// the process may give it, its owner. A folder that refuses the new file while the old one is
+// writable gets the bytes written over the old file instead. A file still being written is
+// finished first, as closeFiles would.
 void Files::openForWriting(const std::string& name) {
-  const std::filesystem::path target = pathOf(name, 67);
+  const std::filesystem::path target = throughLinks(pathOf(name, 67));
   if (writing_) commitWrite();
-  if (const int error = injectedFailure(SaveStep::create)) raise(failureForOsError(error, true));
   struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists) {
     if (S_ISDIR(existing.st_mode)) raise(failureForOsError(EISDIR, true));
+    // A pipe or a device is never opened: it could hold the program up for ever.
+    if (!S_ISREG(existing.st_mode)) raise(71);
     // A records file the player has made read-only is write-protected: the save must not
     // slip past that by renaming a new file over it.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
       raise(failureForOsError(errno, true));
     }
   }
-  int fd = -1;
+  const std::filesystem::path folder = target.parent_path();
+  removeStaleTemporaries(folder, target.filename().native());
+  int fd = -1, lockFd = -1;
   std::filesystem::path temporary;
-  for (int attempt = 0; fd < 0; ++attempt) {
-    temporary = directory_ / temporaryName(name);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno != EEXIST || attempt == 9)) raise(failureForOsError(errno, true));
+  int error = injectedFailure(SaveStep::create);
+  if (error == 0) {
+    error = createTemporary(folder, target.filename().native(), fd, lockFd, temporary);
+  }
+  if (error == 0) {
+    if (exists) takeOver(fd, existing);
+  } else if (exists && (error == EACCES || error == EPERM)) {
+    fd = openInPlace(target);
+    temporary.clear();
+  } else {
+    raise(failureForOsError(error, true));
   }
   writeFd_ = fd;
+  lockFd_ = lockFd;
+  inPlace_ = temporary.empty();
   temporary_ = temporary;
   writeTarget_ = target;
   writeData_.clear();
   writing_ = true;
+}
+
+// The old file itself, for a save in place; what fails is raised.
+int Files::openInPlace(const std::filesystem::path& target) {
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) raise(failureForOsError(errno, true));
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    raise(71);
+  }
+  return fd;
 }
 
 // Appends the bytes as they are, whatever their codes; a bad call with no file open (error 5).
@@ -241,7 +364,8 @@ void Files::closeFiles() {
 }
 
 // The save itself: data, end-of-file mark and zero filling into the temporary file, flushed to
-// the disk, then renamed over the old file in one step.
+// the disk, then renamed over the old file in one step. In place, the bytes go over the old
+// file from its start and it is cut to their length before the flush.
 void Files::commitWrite() {
   std::string bytes = writeData_;
   bytes += endOfFileMark;
@@ -249,6 +373,8 @@ void Files::commitWrite() {
 
   int error = injectedFailure(SaveStep::write);
   if (error == 0) error = writeAll(writeFd_, bytes);
+  if (error == 0 && inPlace_)
+    error = errorOf(::ftruncate(writeFd_, static_cast<off_t>(bytes.size())));
   if (error == 0) error = injectedFailure(SaveStep::flush);
   if (error == 0) error = errorOf(::fsync(writeFd_));
   if (error != 0) failWrite(error);
@@ -257,13 +383,14 @@ void Files::commitWrite() {
   const int fd = writeFd_;
   writeFd_ = -1;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0) error = injectedFailure(SaveStep::replace);
-  if (error == 0) error = errorOf(::rename(temporary_.c_str(), writeTarget_.c_str()));
+  if (error == 0 && !inPlace_) error = injectedFailure(SaveStep::replace);
+  if (error == 0 && !inPlace_) error = errorOf(::rename(temporary_.c_str(), writeTarget_.c_str()));
   if (error != 0) failWrite(error);
 
   temporary_.clear();
+  const std::filesystem::path folder = writeTarget_.parent_path();
   dropWrite();
-  syncDirectory(directory_);
+  syncDirectory(folder);
 }
 
 // A failed save: the temporary file goes, the old file stays as it was, the number is raised.
@@ -275,7 +402,10 @@ void Files::failWrite(int osError) {
 void Files::dropWrite() {
   if (writeFd_ >= 0) ::close(writeFd_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (lockFd_ >= 0) ::close(lockFd_);  // only now may another save take the file for stale
   writeFd_ = -1;
+  lockFd_ = -1;
+  inPlace_ = false;
   temporary_.clear();
   writeTarget_.clear();
   writeData_.clear();

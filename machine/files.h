@@ -19,15 +19,19 @@ class Files {
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
 
-  // Error 53 when the file does not exist, 71 when it exists but cannot be read.
+  // Error 53 when the file does not exist, 71 when it exists but cannot be read or is not a
+  // plain file (a pipe, a device, a directory: never waited on).
   void openForReading(const std::string& name);
   // Exactly `count` characters: the file's bytes as they are (a 26 among them too), then code 0
   // up to the end of its last 128-byte block, then code 26.
   std::string readChars(int count);
-  // Starts a new file of that name (written beside it and renamed over it at closeFiles).
-  // Error 67 when it cannot be created, 70 when the directory or the old file itself is
-  // write-protected (the old file then stays as it is). A file still being written is first
-  // finished as closeFiles does.
+  // Starts a new file of that name: written beside it and renamed over it at closeFiles,
+  // through a symbolic link to the file it leads to, with the old file's mode and (where the
+  // process may) owner. When the folder refuses the new file but the old one is writable, the
+  // bytes go over the old file in place instead. Stale temporary files of cut-short saves that
+  // no running save holds are removed. Error 67 when the file cannot be created, 70 when it is
+  // write-protected, 71 when the name is a pipe or a device (the old file then stays as it
+  // is). A file still being written is first finished as closeFiles does.
   void openForWriting(const std::string& name);
   // Append to the file being written (error 5 when none is).
   void writeText(std::string_view text);
@@ -52,6 +56,7 @@ class Files {
     std::optional<SaveStep> at;
   };
   std::filesystem::path pathOf(const std::string& name, int badNameFailure) const;
+  static int openInPlace(const std::filesystem::path& target);
   void loadBlock();
   int injectedFailure(SaveStep step);
   [[noreturn]] void failWrite(int osError);
@@ -70,6 +75,8 @@ class Files {
   std::filesystem::path writeTarget_;
   std::filesystem::path temporary_;
   int writeFd_ = -1;
+  int lockFd_ = -1;       // holds the temporary file's lock until the save is over
+  bool inPlace_ = false;  // the bytes go over the old file (its folder refused a new one)
   bool writing_ = false;
   Injected injected_;
 };

@@ -1,7 +1,9 @@
 #include "machine/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -352,14 +355,23 @@ std::string nameOfInjection(const testing::TestParamInfo<InjectedFailures::Param
   return steps[static_cast<int>(step)] + std::string("With") + failure.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, InjectedFailures,
-    testing::Combine(testing::Values(Step::create, Step::write, Step::flush, Step::close,
-                                     Step::replace),
-                     testing::Values(OsFailure{ENOSPC, 61, "ENOSPC"},
-                                     OsFailure{EDQUOT, 61, "EDQUOT"}, OsFailure{EROFS, 70, "EROFS"},
-                                     OsFailure{EACCES, 70, "EACCES"}, OsFailure{EIO, 72, "EIO"})),
-    nameOfInjection);
+// Every step with every failure, but for a folder that refuses the new file for want of
+// permission while the old file is writable: that save goes in place (below).
+std::vector<std::tuple<Step, OsFailure>> atomicSaveFailures() {
+  std::vector<std::tuple<Step, OsFailure>> all;
+  for (const Step step : {Step::create, Step::write, Step::flush, Step::close, Step::replace}) {
+    for (const OsFailure failure : {OsFailure{ENOSPC, 61, "ENOSPC"},
+                                    OsFailure{EDQUOT, 61, "EDQUOT"}, OsFailure{EROFS, 70, "EROFS"},
+                                    OsFailure{EACCES, 70, "EACCES"}, OsFailure{EIO, 72, "EIO"}}) {
+      if (step == Step::create && failure.osError == EACCES) continue;
+      all.emplace_back(step, failure);
+    }
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, InjectedFailures, testing::ValuesIn(atomicSaveFailures()),
+                         nameOfInjection);
 
 TEST_F(FilesTest, AnInjectedFailureHitsTheNextStepOnly) {
   files.injectWriteFailure(ENOSPC);
@@ -369,6 +381,177 @@ TEST_F(FilesTest, AnInjectedFailureHitsTheNextStepOnly) {
   EXPECT_EQ(failureOf([&] { files.closeFiles(); }), 72);
   EXPECT_FALSE(fs::exists(at("durlo.rec")));
   EXPECT_EQ(saved("x").size(), 128u);
+}
+
+// --- Odd records files -------------------------------------------------------------------
+
+struct stat statOf(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+// Through a symbolic link (or a chain of them), the save replaces the file the link leads to,
+// beside it; the links stay links.
+TEST_F(FilesTest, SavingThroughASymbolicLinkReplacesItsTarget) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+    std::string target;
+  };
+  const std::vector<Case> cases{
+      {"a relative link", {{"durlo.rec", "kept/real.rec"}}, "kept/real.rec"},
+      {"an absolute link",
+       {{"durlo.rec", (dir.path() / "kept/real.rec").string()}},
+       "kept/real.rec"},
+      {"a chain of links",
+       {{"durlo.rec", "middle.rec"}, {"middle.rec", "kept/real.rec"}},
+       "kept/real.rec"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir here;
+    fs::create_directory(here.path() / "kept");
+    writeFile(here.path() / c.target, "old records");
+    for (const auto& [name, to] : c.links) {
+      const std::string pointsTo =
+          to.starts_with("/") ? (here.path() / "kept/real.rec").string() : to;
+      fs::create_symlink(pointsTo, here.path() / name);
+    }
+    Files saving(here.path());
+    saving.openForWriting("durlo.rec");
+    saving.writeText("new records");
+    saving.closeFiles();
+    EXPECT_TRUE(fs::is_symlink(here.path() / "durlo.rec"));
+    EXPECT_EQ(readFile(here.path() / c.target).substr(0, 11), "new records");
+    EXPECT_EQ(namesIn(here.path() / "kept"), std::set<std::string>{"real.rec"});
+  }
+}
+
+TEST_F(FilesTest, ASaveKeepsTheFilesMode) {
+  for (const fs::perms mode :
+       {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0664), fs::perms(0644)}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    writeFile(at("durlo.rec"), "old records");
+    fs::permissions(at("durlo.rec"), mode);
+    saved("new records");
+    EXPECT_EQ(statOf(at("durlo.rec")).st_mode & 07777, static_cast<unsigned>(mode));
+  }
+}
+
+TEST_F(FilesTest, ASaveKeepsTheFilesOwnerWhereTheProcessMayGiveIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  writeFile(at("durlo.rec"), "old records");
+  ASSERT_EQ(::chown(at("durlo.rec").c_str(), 65534, 65534), 0);
+  saved("new records");
+  EXPECT_EQ(statOf(at("durlo.rec")).st_uid, 65534u);
+  EXPECT_EQ(statOf(at("durlo.rec")).st_gid, 65534u);
+}
+
+// A pipe named durlo.rec would hold the start up for ever in open(); it is inaccessible, at
+// start-up and at the save, and stays as it is.
+TEST_F(FilesTest, APipeOrADeviceIsInaccessibleAndNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo(at("durlo.rec").c_str(), 0644), 0);
+  EXPECT_EQ(failureOf([&] { files.openForReading("durlo.rec"); }), 71);
+  EXPECT_EQ(failureOf([&] {
+              files.openForWriting("durlo.rec");
+              files.writeText("new records");
+              files.closeFiles();
+            }),
+            71);
+  EXPECT_TRUE(fs::is_fifo(at("durlo.rec")));
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
+
+  fs::remove(at("durlo.rec"));
+  fs::create_symlink("/dev/null", at("durlo.rec"));
+  EXPECT_EQ(failureOf([&] { files.openForReading("durlo.rec"); }), 71);
+  EXPECT_EQ(failureOf([&] { files.openForWriting("durlo.rec"); }), 71);
+  EXPECT_TRUE(fs::is_symlink(at("durlo.rec")));
+}
+
+// A save killed at the wrong moment leaves its temporary file: the next save removes such
+// files, but never one that a running save holds, nor any other file.
+TEST_F(FilesTest, ASaveRemovesStaleTemporaryFilesButNoneInUse) {
+  const std::string stale = ".durlo.rec-0123456789abcdef.tmp";
+  const std::string held = ".durlo.rec-fedcba9876543210.tmp";
+  const std::set<std::string> others{".durlo.rec-short.tmp", ".other.rec-0123456789abcdef.tmp",
+                                     ".durlo.rec-0123456789ABCDEF.tmp", "notes.txt"};
+  for (const std::string& name : others) writeFile(at(name), "x");
+  writeFile(at(stale), "half a save");
+  writeFile(at(held), "a save going on");
+  const int holder = ::open(at(held).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  saved("new records");
+  ::close(holder);
+  std::set<std::string> expected = others;
+  expected.insert({"durlo.rec", held});
+  EXPECT_EQ(namesIn(dir.path()), expected);
+}
+
+TEST_F(FilesTest, TwoSavesAtOnceLeaveEachOthersFileAlone) {
+  Files other(dir.path());
+  other.openForWriting("durlo.rec");
+  other.writeText("the other save");
+  EXPECT_EQ(saved("new records").substr(0, 11), "new records");
+  other.closeFiles();  // its temporary file is still there to be renamed
+  EXPECT_EQ(readFile(at("durlo.rec")).substr(0, 14), "the other save");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
+}
+
+// A folder that refuses the new file while the records file itself is writable: the bytes go
+// over the old file in place, flushed; without an old file, or for other failures, no save.
+TEST_F(FilesTest, AFolderRefusingTheNewFileGetsTheSaveInPlace) {
+  struct Case {
+    int osError;
+    bool oldFile;
+    int number;  // 0: saved in place
+  };
+  for (const Case c : {Case{EACCES, true, 0}, Case{EPERM, true, 0}, Case{EACCES, false, 70},
+                       Case{EROFS, true, 70}, Case{ENOSPC, true, 61}}) {
+    SCOPED_TRACE(testing::Message() << "errno " << c.osError << (c.oldFile ? "" : ", no file"));
+    fs::remove(at("durlo.rec"));
+    const std::string old = sampleBytes(300);
+    if (c.oldFile) writeFile(at("durlo.rec"), old);
+    const ino_t before = c.oldFile ? statOf(at("durlo.rec")).st_ino : 0;
+    files.injectWriteFailure(c.osError, Step::create);
+    EXPECT_EQ(failureOf([&] {
+                files.openForWriting("durlo.rec");
+                files.writeText("new records");
+                files.closeFiles();
+              }),
+              c.number);
+    if (c.number == 0) {
+      EXPECT_EQ(readFile(at("durlo.rec")), "new records\x1a" + std::string(116, '\0'));
+      EXPECT_EQ(statOf(at("durlo.rec")).st_ino, before) << "the same file, written over";
+    } else if (c.oldFile) {
+      EXPECT_EQ(readFile(at("durlo.rec")), old);
+    }
+    EXPECT_EQ(namesIn(dir.path()).size(), c.oldFile ? 1u : 0u);
+  }
+}
+
+// The same with a folder the player may not write in, as an ordinary user (root writes
+// anywhere, so the test runs as nobody when it runs as root).
+TEST(ReadOnlyFolder, AWritableRecordsFileIsSavedInPlace) {
+  TempDir dir;
+  writeFile(dir.path() / "durlo.rec", "old records");
+  fs::permissions(dir.path() / "durlo.rec", fs::perms(0666));
+  fs::permissions(dir.path(), fs::perms(0555));
+  Files files(dir.path());
+  {
+    const OrdinaryUser user;
+    if (!user.ordinary()) GTEST_SKIP() << "cannot leave root's rights";
+    EXPECT_EQ(failureOf([&] {
+                files.openForWriting("durlo.rec");
+                files.writeText("new records");
+                files.closeFiles();
+              }),
+              0);
+  }
+  fs::permissions(dir.path(), fs::perms::owner_all);
+  EXPECT_EQ(readFile(dir.path() / "durlo.rec"), "new records\x1a" + std::string(116, '\0'));
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
 }
 
 }  // namespace
