@@ -134,24 +134,38 @@ TEST(ProgramFlow, ARecordOfOneGameIsWrittenAtTheQuitEntryAfterAGameWithoutOne) {
   EXPECT_TRUE(testing_support::showsText(run.m.screen, 22, 2, saveMessage));
 }
 
+// A write-protected disk names the file; any other failure (a disk fault) shows "ERREUR !"
+// alone. Either way the old file stays.
 TEST(ProgramFlow, ASaveThatFailsIsReportedAndKeepsTheOldFile) {
-  ProgramRun run;
-  run.installRecords(testing_support::shippedRecords());
-  bool recordSet = false;
-  playOptionFiveThen(run, recordSet, [&] {
-    run.m.files.injectWriteFailure(EROFS);
-    run.m.keyPressed(keys::down);
-    run.m.keyPressed(keys::enter);
-    run.when([&] { return testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"); },
-             [&] { run.press(run.h.clock.now() + ms(1000), keys::character(' ')); },
-             run.h.clock.now());
-  });
-  EXPECT_EQ(run.run(), 1);
-  ASSERT_TRUE(recordSet);
-  EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
-  EXPECT_TRUE(testing_support::showsText(run.m.screen, 22, 2, saveMessage));
-  EXPECT_TRUE(testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"));
-  EXPECT_TRUE(testing_support::showsText(run.m.screen, 13, 1, "Fichier DURLO.REC inaccessible"));
+  struct Case {
+    int osError;
+    int number;
+    const char* secondLine;  // none: no line about the file
+  };
+  for (const Case& c :
+       {Case{EROFS, 70, "Fichier DURLO.REC inaccessible"}, Case{EIO, 72, nullptr}}) {
+    SCOPED_TRACE(c.number);
+    ProgramRun run;
+    run.installRecords(testing_support::shippedRecords());
+    bool recordSet = false;
+    playOptionFiveThen(run, recordSet, [&] {
+      run.m.files.injectWriteFailure(c.osError);
+      run.m.keyPressed(keys::down);
+      run.m.keyPressed(keys::enter);
+      run.when([&] { return testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"); },
+               [&] { run.press(run.h.clock.now() + ms(1000), keys::character(' ')); },
+               run.h.clock.now());
+    });
+    EXPECT_EQ(run.run(), 1);
+    ASSERT_TRUE(recordSet);
+    EXPECT_EQ(run.m.errorNumber(), c.number);
+    EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
+    EXPECT_TRUE(testing_support::showsText(run.m.screen, 22, 2, saveMessage));
+    EXPECT_TRUE(testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"));
+    EXPECT_EQ(
+        testing_support::showsText(run.m.screen, 13, 1, c.secondLine ? c.secondLine : "Fichier"),
+        c.secondLine != nullptr);
+  }
 }
 
 TEST(ProgramFlow, WithoutAReadableRecordsFileTheProgramReportsItAndEnds) {
@@ -182,25 +196,6 @@ TEST(ProgramFlow, WithoutAReadableRecordsFileTheProgramReportsItAndEnds) {
     EXPECT_EQ(sound.entries.front().units, 128);
     EXPECT_TRUE(c.directory || std::filesystem::is_empty(run.h.dir.path())) << "nothing is written";
   }
-}
-
-TEST(ProgramFlow, AnyOtherFailureIsReportedWithoutTheFileLine) {
-  // A disk fault while the records are saved.
-  ProgramRun run;
-  run.installRecords(testing_support::shippedRecords());
-  bool recordSet = false;
-  playOptionFiveThen(run, recordSet, [&] {
-    run.m.files.injectWriteFailure(EIO);
-    run.m.keyPressed(keys::down);
-    run.m.keyPressed(keys::enter);
-    run.when([&] { return testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"); },
-             [&] { run.press(run.h.clock.now() + ms(500), keys::enter); }, run.h.clock.now());
-  });
-  EXPECT_EQ(run.run(), 1);
-  ASSERT_TRUE(recordSet);
-  EXPECT_EQ(run.m.errorNumber(), 72);
-  EXPECT_FALSE(testing_support::showsText(run.m.screen, 13, 1, "Fichier"));
-  EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
 }
 
 // A hand-edited line whose number is beyond a floating-point value is a record no game beats:
