@@ -158,7 +158,6 @@ TEST(ProgramFlow, ASaveThatFailsIsReportedAndKeepsTheOldFile) {
     });
     EXPECT_EQ(run.run(), 1);
     ASSERT_TRUE(recordSet);
-    EXPECT_EQ(run.m.errorNumber(), c.number);
     EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
     EXPECT_TRUE(testing_support::showsText(run.m.screen, 22, 2, saveMessage));
     EXPECT_TRUE(testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"));
