@@ -1,9 +1,12 @@
 #include "machine/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "machine/clock_date_text.h"
 #include "machine/conversions.h"
@@ -13,7 +16,8 @@
 namespace machine {
 namespace {
 
-constexpr std::int64_t largestMilliseconds = 999'999'999'999;  // about 31 years
+constexpr std::int64_t largestMilliseconds = 24 * 3600 * 1000;  // a day of program time
+constexpr std::size_t quotedLength = 40;  // characters of a script's text in a message
 constexpr std::string_view actions = "(key, type, shot or close)";
 
 bool isBlank(char c) {
@@ -44,8 +48,33 @@ std::optional<std::int64_t> decimal(std::string_view s, std::size_t maxDigits) {
   return value;
 }
 
+// A script's text as a message shows it: between quotes, every byte that a terminal could
+// take for a command (control codes, stray UTF-8 bytes) written as \xNN, and long texts cut.
 std::string quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  std::string out = "'";
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < s.size(); ++characters) {
+    if (characters == quotedLength) {
+      out += "...";
+      break;
+    }
+    const std::size_t length = utf8Length(s[i]);
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const auto decoded = length > 1 ? decodeUtf8(s.substr(i, length)) : std::nullopt;
+    if (lead >= 0x20 && lead < 0x7F && lead != '\\') {
+      out += s[i];
+      ++i;
+    } else if (decoded && decoded->size() == 1 && decoded->front() >= 0xA0) {
+      out += s.substr(i, length);
+      i += length;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", lead);
+      out += escaped;
+      ++i;
+    }
+  }
+  return out + "'";
 }
 
 // The one code-page-437 character of a UTF-8 text of one character.
@@ -67,7 +96,7 @@ Key parseKeyName(std::string_view name, int line) {
       throw KeyScriptError(line, "a raw key is CODE:SCAN in decimal, not " + quoted(name));
     if (*code > 255 || *scan > 255) {
       throw KeyScriptError(
-          line, "raw key " + std::string(name) + " out of range (CODE and SCAN are 0 to 255)");
+          line, "raw key " + quoted(name) + " out of range (CODE and SCAN are 0 to 255)");
     }
     return {static_cast<std::uint8_t>(*code), static_cast<std::uint8_t>(*scan)};
   }
@@ -91,6 +120,22 @@ void parseHeader(std::string_view line, KeyScript& script) {
   }
   script.recordedStart =
       LocalTime{date->year, date->month, date->day, clock->hour, clock->minute, clock->second, 0};
+}
+
+// A shot goes into the folder the run writes in, or below it: a script someone else wrote
+// cannot make the game overwrite a file of the player's elsewhere.
+void checkShotPath(std::string_view file, int line) {
+  const std::filesystem::path path{std::string(file)};
+  if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) {
+    throw KeyScriptError(line, "a shot's file name is relative to the folder of the run, not " +
+                                   quoted(file));
+  }
+  const std::filesystem::path normal = path.lexically_normal();
+  if (normal.empty() || normal == "." || *normal.begin() == "..") {
+    throw KeyScriptError(line,
+                         "a shot stays inside the folder of the run, and " + quoted(file) +
+                             " leaves it");
+  }
 }
 
 struct Parser {
@@ -146,6 +191,7 @@ struct Parser {
       }
     } else if (action == "shot") {
       if (argument.empty()) throw KeyScriptError(line, "shot needs a file name");
+      checkShotPath(argument, line);
       ev.action = ScriptEvent::Action::shot;
       ev.file = std::string(argument);
       script.events.push_back(ev);
@@ -190,14 +236,37 @@ KeyScript parseKeyScript(std::string_view text) {
   return std::move(parser.script);
 }
 
-// The script of a file.
+// The script of a file: a regular file of at most largestScriptBytes, read whole. Opening
+// never blocks (a FIFO), and a device that never ends (/dev/zero) is refused unread.
 KeyScript readKeyScript(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw KeyScriptError(0, std::string("cannot read it: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw KeyScriptError(0, std::string("cannot read it: ") + std::strerror(errno));
-  return parseKeyScript(text.str());
+  const auto failed = [](const char* what) {
+    return KeyScriptError(0, std::string(what) + std::strerror(errno));
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw failed("cannot read it: ");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info{};
+  if (::fstat(fd, &info) != 0) throw failed("cannot read it: ");
+  if (!S_ISREG(info.st_mode)) throw KeyScriptError(0, "not a regular file");
+  const auto tooLarge = [] {
+    return KeyScriptError(0, "larger than a key script can be (" +
+                                 std::to_string(largestScriptBytes >> 20) + " MiB)");
+  };
+  if (static_cast<std::uintmax_t>(info.st_size) > largestScriptBytes) throw tooLarge();
+  std::string text;
+  char block[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throw failed("cannot read it: ");
+    if (got == 0) break;
+    text.append(block, static_cast<std::size_t>(got));
+    if (text.size() > largestScriptBytes) throw tooLarge();  // it grew while read
+  }
+  return parseKeyScript(text);
 }
 
 }  // namespace machine

@@ -50,6 +50,9 @@ class KeyScriptError : public std::runtime_error {
   int line_;
 };
 
+// No real script comes near this size; a larger file is refused unread.
+inline constexpr std::size_t largestScriptBytes = std::size_t{16} << 20;
+
 KeyScript parseKeyScript(std::string_view text);
 KeyScript readKeyScript(const std::filesystem::path& path);
 

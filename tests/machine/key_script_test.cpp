@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "machine/failure.h"
@@ -84,6 +88,12 @@ TEST(KeyScript, MalformedLinesNameTheirLineAndWhatIsWrong) {
       {"100 close\n200 key Up", 2, "after the close of line 1"},
       {"200 key Up\n100 key Down", 2, "comes before the previous event's 200"},
       {"1000000000000 key Up", 1, "too late"},
+      {"86400001 key Up", 1, "the time 86400001 ms is too late"},
+      {"86000000 key Up\n+400001 key Down", 2, "too late"},
+      {"100 shot /tmp/x.png", 1, "relative to the folder of the run, not '/tmp/x.png'"},
+      {"100 shot ../x.png", 1, "'../x.png' leaves it"},
+      {"100 shot pictures/../../x.png", 1, "leaves it"},
+      {"100 shot pictures/..", 1, "leaves it"},
       {"\n# comment\n\n100 jump", 4, "unknown action"},
       {"# durlo keys, clock 25:00:00, date 01-01-1987", 1, "first line reads"},
       {"# durlo keys, clock 13:00:00, date 02-30-1987", 1, "first line reads"},
@@ -98,6 +108,73 @@ TEST(KeyScript, MalformedLinesNameTheirLineAndWhatIsWrong) {
           << c.text << " -> " << e.what();
     }
   }
+}
+
+TEST(KeyScript, TheLastDayOfProgramTimeAndShotsBelowTheFolderAreAccepted) {
+  const KeyScript s = machine::parseKeyScript(
+      "100 shot pictures/field.png\n+0 shot a/../b.png\n86400000 close\n");
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].file, "pictures/field.png");
+  EXPECT_EQ(s.events[1].file, "a/../b.png");
+  EXPECT_EQ(s.events[2].at, fromMilliseconds(86'400'000));
+}
+
+// What a message quotes of a script cannot act on the terminal, and stays short.
+TEST(KeyScript, MessagesQuoteTheScriptsTextEscapedAndCut) {
+  struct Case {
+    std::string text;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"100 key \x1B]0;owned\x07", "'\\x1B]0;owned\\x07'"},
+      {std::string("100 key A\0B", 11), "'A\\x00B'"},
+      {"100 key \xC2\x9B" "2J", "'\\xC2\\x9B2J'"},  // the one-byte CSI, in UTF-8
+      {"100 key a\\b", "'a\\x5Cb'"},
+      {"100 jump\xFF", "'jump\\xFF'"},
+      {"100 key \xC3\xA9t\xC3\xA9", "'\xC3\xA9t\xC3\xA9'"},
+      {"100 key " + std::string(1'000'000, 'x'), "'" + std::string(40, 'x') + "...'"},
+  };
+  for (const Case& c : cases) {
+    try {
+      machine::parseKeyScript(c.text);
+      ADD_FAILURE() << "accepted: " << c.says;
+    } catch (const KeyScriptError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find(c.says), std::string::npos) << c.says << " -> " << what;
+      EXPECT_LT(what.size(), 120u) << c.says;
+      EXPECT_TRUE(std::none_of(what.begin(), what.end(),
+                               [](char b) { return static_cast<unsigned char>(b) < 0x20; }))
+          << c.says;
+    }
+  }
+}
+
+// Only a regular file of a size a script can have is read; nothing else blocks or grows.
+TEST(KeyScript, FilesThatAreNoScriptsAreRefusedUnread) {
+  testing_support::TempDir dir;
+  const auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto large = dir.path() / "large.keys";
+  testing_support::writeFile(large, "100 close\n");
+  std::filesystem::resize_file(large, machine::largestScriptBytes + 1);
+  const std::pair<std::filesystem::path, const char*> cases[] = {
+      {dir.path(), "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {fifo, "not a regular file"},
+      {large, "larger than a key script can be (16 MiB)"},
+      {dir.path() / "absent.keys", "cannot read it: No such file"},
+  };
+  for (const auto& [path, says] : cases) {
+    try {
+      machine::readKeyScript(path);
+      ADD_FAILURE() << "read: " << path;
+    } catch (const KeyScriptError& e) {
+      EXPECT_EQ(e.line(), 0) << path;
+      EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << path << " -> " << e.what();
+    }
+  }
+  std::filesystem::resize_file(large, machine::largestScriptBytes);
+  EXPECT_THROW(machine::readKeyScript(large), KeyScriptError) << "a NUL-filled line is malformed";
 }
 
 TEST(KeyScript, ARecordingReadsBackAsTheSameKeysAndStart) {
