@@ -56,6 +56,8 @@ const std::vector<Flag>& flags() {
        [](Options& o, std::string_view v) { o.soundLog = fileValue("--sound-log", v); }},
       {"--record", true,
        [](Options& o, std::string_view v) { o.record = fileValue("--record", v); }},
+      {"--records-dir", true,
+       [](Options& o, std::string_view v) { o.recordsDir = fileValue("--records-dir", v); }},
       {"--help", false, [](Options& o, std::string_view) { o.help = true; }},
       {"--version", false, [](Options& o, std::string_view) { o.version = true; }},
   };
@@ -105,6 +107,13 @@ Options parseCommandLine(std::span<const std::string_view> arguments) {
   return options;
 }
 
+// Relative names of the run's files become names from `folder`.
+void nameFilesFrom(Options& options, const std::filesystem::path& folder) {
+  for (auto* file : {&options.keys, &options.soundLog, &options.record}) {
+    if (*file && file->value().is_relative()) *file = folder / file->value();
+  }
+}
+
 // What durlo --help prints.
 std::string usageText() {
   return "usage: durlo [OPTION]...\n"
@@ -120,6 +129,9 @@ std::string usageText() {
          "  --sound-log FILE      write every tone as it starts: start units, frequency\n"
          "                        or 0, length in units, fg or bg\n"
          "  --record FILE         write the session's keys as a key script\n"
+         "  --records-dir DIR     play in DIR, the folder of durlo.rec; the files named\n"
+         "                        here and a key script's shots stay where they were\n"
+         "                        named, from the folder the game started in\n"
          "  --help                show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"
@@ -131,7 +143,11 @@ std::string usageText() {
          "  type TEXT                          one key per character\n"
          "  shot FILE                          the screen as a 320x200 PNG\n"
          "  close                              the player closes the window\n"
-         "In the window, PrintScreen or F12 saves durlo-NNNN.png in the current directory.\n";
+         "In the window, PrintScreen or F12 saves durlo-NNNN.png in the current directory.\n"
+         "\n"
+         "Exit status: 0 after the quit entry or a closed window, 1 when the game ended on\n"
+         "an error or there is no display, 2 for a bad command line or key script, 3 when\n"
+         "the game ran but its sound log or recording could not be written whole.\n";
 }
 
 }  // namespace app

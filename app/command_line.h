@@ -23,6 +23,9 @@ struct Options {
   std::optional<machine::CalendarDate> date;
   std::optional<std::filesystem::path> soundLog;
   std::optional<std::filesystem::path> record;
+  // The folder to play in, where durlo.rec is read and written; the files named on the
+  // command line and a key script's shots stay where they were named.
+  std::optional<std::filesystem::path> recordsDir;
   bool help = false;
   bool version = false;
 };
@@ -37,6 +40,10 @@ class CommandLineError : public std::runtime_error {
 
 // The options of the arguments after the program's name; throws CommandLineError.
 Options parseCommandLine(std::span<const std::string_view> arguments);
+
+// The files of `options` named from `folder` (the one the game was started in), for a run
+// that plays in another folder.
+void nameFilesFrom(Options& options, const std::filesystem::path& folder);
 
 // The usage text, for --help and after a bad command line.
 std::string usageText();

@@ -1,5 +1,6 @@
 // durlo: the game in a window, or headless with a key script.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,26 @@ int runWindow(const app::Options& options, const machine::KeyScript& script,
 }
 #endif
 
+// Moves the run into `folder`, where its records file is, keeping every file the player
+// named (and the script's shots) where it was named; false, told, when the folder is unusable.
+bool playIn(const std::filesystem::path& folder, app::Options& options,
+            machine::KeyScript& script) {
+  std::error_code error;
+  const std::filesystem::path startedIn = std::filesystem::current_path(error);
+  if (!error) std::filesystem::current_path(folder, error);
+  if (error) {
+    std::fprintf(stderr, "durlo: cannot play in the records folder %s: %s\n", folder.c_str(),
+                 error.message().c_str());
+    return false;
+  }
+  app::nameFilesFrom(options, startedIn);
+  for (machine::ScriptEvent& event : script.events) {
+    if (event.action == machine::ScriptEvent::Action::shot)
+      event.file = (startedIn / event.file).string();
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +110,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (options.recordsDir && !playIn(*options.recordsDir, options, script)) return 2;
 
   try {
     if (options.headless) return runHeadless(options, script, now);

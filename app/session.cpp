@@ -8,8 +8,37 @@
 #include "machine/script_schedule.h"
 
 namespace app {
+namespace {
+
+// Whether two names lead to one file: the same device and inode when both exist, or the
+// same place once links and dots are resolved when one is still to be made.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error)) return true;
+  const auto placeA = std::filesystem::weakly_canonical(std::filesystem::absolute(a), error);
+  if (error) return false;
+  const auto placeB = std::filesystem::weakly_canonical(std::filesystem::absolute(b), error);
+  return !error && placeA == placeB;
+}
+
+// An output that would write over the key script being played, or over the other output.
+void refuseOverwritingInputs(const Options& options) {
+  const auto refuse = [](const char* flag, const std::filesystem::path& file, const char* what) {
+    throw CannotStart(std::string(flag) + " " + file.string() + " names " + what +
+                      "; it would be written over");
+  };
+  if (options.keys && options.soundLog && sameFile(*options.keys, *options.soundLog))
+    refuse("--sound-log", *options.soundLog, "the key script");
+  if (options.keys && options.record && sameFile(*options.keys, *options.record))
+    refuse("--record", *options.record, "the key script");
+  if (options.soundLog && options.record && sameFile(*options.soundLog, *options.record))
+    refuse("--record", *options.record, "the sound log's file");
+}
+
+}  // namespace
 
 SessionFiles::SessionFiles(const Options& options, const machine::LocalTime& start) {
+  refuseOverwritingInputs(options);
   if (options.soundLog) {
     soundFile_.open(*options.soundLog, std::ios::binary | std::ios::trunc);
     if (!soundFile_) throw CannotStart("cannot write the sound log " + options.soundLog->string());
@@ -46,17 +75,24 @@ void SessionFiles::shoot(const std::filesystem::path& path) const {
 }
 
 // The files are complete: what is left of the sound log, and the recording's close.
-void SessionFiles::finish() {
+bool SessionFiles::finish() {
+  bool whole = true;
   if (soundLog_) {
     soundLog_->finish(m_->now());
-    soundFile_.flush();
-    if (!soundFile_) std::fprintf(stderr, "durlo: the sound log could not be written whole\n");
+    soundFile_.close();
+    if (!soundFile_) {
+      std::fprintf(stderr, "durlo: the sound log could not be written whole\n");
+      whole = false;
+    }
   }
   if (recorder_) {
     recorder_->close(m_->now());
-    if (recorder_->failed())
+    if (recorder_->failed()) {
       std::fprintf(stderr, "durlo: the recording could not be written whole\n");
+      whole = false;
+    }
   }
+  return whole;
 }
 
 // The recorded start, or now, with the command line's clock and date over it.
@@ -87,8 +123,8 @@ int runSession(const Host& host, const Options& options, const machine::KeyScrip
   machine::scheduleScript(script, host.clock, files, shoot, host.closesAfterScript);
   if (host.connect) host.connect(m.screen, files, shoot);
   const int status = runProgram(m);
-  files.finish();
-  return status;
+  const bool whole = files.finish();
+  return status == 0 && !whole ? outputsIncomplete : status;
 }
 
 }  // namespace app

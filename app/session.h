@@ -40,8 +40,9 @@ class SessionFiles : public machine::InputSink {
   void keyPressed(machine::Key key) override;
   // A shot of the screen as it stands; a failure is told and the run goes on.
   void shoot(const std::filesystem::path& path) const;
-  // The end of the run: the last sounds go to the log and the recording gets its close.
-  void finish();
+  // The end of the run: the last sounds go to the log and the recording gets its close;
+  // false (and a line on the standard error) when either could not be written whole.
+  bool finish();
 
  private:
   machine::Machine* m_ = nullptr;
@@ -71,8 +72,12 @@ struct Host {
 machine::LocalTime virtualStart(const Options& options, const machine::KeyScript& script,
                                 const machine::LocalTime& now);
 
+// The exit status of a run that went well but whose sound log or recording is not whole.
+inline constexpr int outputsIncomplete = 3;
+
 // The program over `host` with the files `options` ask for and the events of `script`;
-// returns the program's exit status. Throws CannotStart before anything ran.
+// returns the program's exit status (outputsIncomplete instead of 0 when the files are not
+// whole). Throws CannotStart before anything ran, and when an output names the key script.
 int runSession(const Host& host, const Options& options, const machine::KeyScript& script);
 
 }  // namespace app

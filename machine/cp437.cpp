@@ -101,4 +101,27 @@ std::string utf8ToCp437(std::string_view text) {
   return out;
 }
 
+// Each byte as the Unicode character it shows, encoded in UTF-8.
+std::string cp437ToUtf8(std::string_view text) {
+  std::string out;
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    const char32_t c = code < 0x20    ? U'?'
+                       : code < 0x7F  ? code
+                       : code == 0x7F ? house
+                                      : upperHalf[code - 128];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace machine

@@ -24,4 +24,8 @@ std::optional<std::vector<char32_t>> decodeUtf8(std::string_view text);
 // page lacks and bytes that are not UTF-8 are dropped.
 std::string utf8ToCp437(std::string_view text);
 
+// A text of the code page as UTF-8, for a terminal: characters as the screen draws them,
+// control codes below 32 as '?'.
+std::string cp437ToUtf8(std::string_view text);
+
 }  // namespace machine

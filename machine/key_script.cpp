@@ -127,14 +127,13 @@ void parseHeader(std::string_view line, KeyScript& script) {
 void checkShotPath(std::string_view file, int line) {
   const std::filesystem::path path{std::string(file)};
   if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) {
-    throw KeyScriptError(line, "a shot's file name is relative to the folder of the run, not " +
-                                   quoted(file));
+    throw KeyScriptError(
+        line, "a shot's file name is relative to the folder of the run, not " + quoted(file));
   }
   const std::filesystem::path normal = path.lexically_normal();
   if (normal.empty() || normal == "." || *normal.begin() == "..") {
-    throw KeyScriptError(line,
-                         "a shot stays inside the folder of the run, and " + quoted(file) +
-                             " leaves it");
+    throw KeyScriptError(
+        line, "a shot stays inside the folder of the run, and " + quoted(file) + " leaves it");
   }
 }
 
@@ -248,7 +247,7 @@ KeyScript readKeyScript(const std::filesystem::path& path) {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0) throw failed("cannot read it: ");
   if (!S_ISREG(info.st_mode)) throw KeyScriptError(0, "not a regular file");
   const auto tooLarge = [] {

@@ -154,6 +154,7 @@ TEST_F(HeadlessRun, GoldenErrorScreenOfAMissingRecordsFile) {
   std::filesystem::remove(dir.path() / "durlo.rec");
   const e2e::Result r = durlo("300 shot missing_records.png\n400 key Enter\n");
   EXPECT_EQ(r.status, 1) << "the error handler ends the program with 1";
+  EXPECT_EQ(r.err, "durlo: error 53: Fichier DURLO.REC absent\n");
   expectGolden("missing_records.png");
   const auto picture = shot("missing_records.png");
   EXPECT_TRUE(e2e::rowShows(picture, 12, 1, "ERREUR !"));
@@ -282,11 +283,46 @@ TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
        "100 close\n",
        2,
        "durlo: cannot write no/such/dir/r.keys"},
+      {{"--headless", "--keys", "keys.txt", "--sound-log", "keys.txt"},
+       "100 close\n",
+       2,
+       "durlo: --sound-log keys.txt names the key script; it would be written over"},
+      {{"--headless", "--keys", "keys.txt", "--record", "./keys.txt"},
+       "100 close\n",
+       2,
+       "names the key script"},
+      {{"--headless", "--keys", "keys.txt", "--record", "link.keys"},
+       "100 close\n",
+       2,
+       "durlo: --record link.keys names the key script"},
+      {{"--headless", "--keys", "keys.txt", "--sound-log", "out", "--record", "./out"},
+       "100 close\n",
+       2,
+       "durlo: --record ./out names the sound log's file"},
+      {{"--headless", "--keys", "."}, "", 2, "durlo: .: not a regular file"},
+      {{"--headless", "--keys", "/dev/zero"}, "", 2, "durlo: /dev/zero: not a regular file"},
+      {{"--headless", "--keys", "keys.txt"},
+       "100 shot /tmp/durlo-shot.png\n",
+       2,
+       "durlo: keys.txt:1: a shot's file name is relative to the folder of the run"},
+      {{"--headless", "--keys", "keys.txt"},
+       "100 shot ../../durlo-shot.png\n",
+       2,
+       "durlo: keys.txt:1: a shot stays inside the folder of the run"},
+      {{"--headless", "--keys", "keys.txt"},
+       "100 key \x1B]0;x\x07\n",
+       2,
+       "durlo: keys.txt:1: unknown key name '\\x1B]0;x\\x07'"},
+      {{"--headless", "--keys", "keys.txt", "--records-dir", "no/such/dir"},
+       "100 close\n",
+       2,
+       "durlo: cannot play in the records folder no/such/dir: No such file"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     e2e::copyShippedRecords(dir.path());
     if (!c.script.empty()) writeFile(dir.path() / "keys.txt", c.script);
+    std::filesystem::create_symlink("keys.txt", dir.path() / "link.keys");
     std::vector<std::string> args{e2e::binary()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const e2e::Result r = e2e::run({args, dir.path()});
@@ -296,7 +332,60 @@ TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
     EXPECT_NE(firstLine.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "durlo-0001.png"));
+    if (!c.script.empty()) {
+      EXPECT_EQ(readFile(dir.path() / "keys.txt"), c.script);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
   }
+}
+
+// A sound log or recording that is not whole is no success, though the game itself ran.
+TEST(CommandLineOfTheProgram, OutputsThatCannotBeWrittenWholeEndWithStatusThree) {
+  for (const char* flag : {"--sound-log", "--record"}) {
+    TempDir dir;
+    e2e::copyShippedRecords(dir.path());
+    writeFile(dir.path() / "keys.txt", "1000 key Enter\n+3000 close\n");
+    std::vector<std::string> args{e2e::binary(), "--headless", "--keys",
+                                  "keys.txt",    flag,         "/dev/full"};
+    args.insert(args.end(), fixedClock.begin(), fixedClock.end());
+    const e2e::Result r = e2e::run({args, dir.path()});
+    SCOPED_TRACE(flag);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("could not be written whole"), std::string::npos) << r.err;
+  }
+}
+
+// The play command keeps the records in the player's data folder and takes the files the
+// player names from the folder it was started in.
+TEST(PlayCommand, PlaysInTheDataFolderWithTheFilesNamedFromWhereItStarted) {
+  TempDir dir;
+  const auto player = dir.path() / "player";
+  const auto data = dir.path() / "home/.local/share/durlo";
+  std::filesystem::create_directories(player / "pictures");
+  writeFile(player / "keys.txt", "1000 key Enter\n2900 shot pictures/field.png\n+100 close\n");
+  // The launcher as installed: beside the game, the shipped records where it looks for them.
+  const auto bin = dir.path() / "bin";
+  std::filesystem::create_directories(bin);
+  std::string launcher = readFile(e2e::sourceDir() / "data/durlo-play.in");
+  const std::string from = "@DURLO_RECORDS_FROM_BIN@";
+  launcher.replace(launcher.find(from), from.size(), "durlo.rec");
+  const auto play = bin / "durlo-play";
+  writeFile(play, launcher);
+  std::filesystem::permissions(play, std::filesystem::perms::owner_all);
+  std::filesystem::create_symlink(e2e::binary(), bin / "durlo");
+  e2e::copyShippedRecords(bin);
+  std::vector<std::string> args{play.string(), "--headless", "--keys",   "keys.txt",
+                                "--sound-log", "sound.log",  "--record", "again.keys"};
+  args.insert(args.end(), fixedClock.begin(), fixedClock.end());
+  const e2e::Result r =
+      e2e::run({args, player, {{"HOME", (dir.path() / "home").string()}, {"XDG_DATA_HOME", {}}}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(e2e::readShot(player / "pictures/field.png"));
+  EXPECT_FALSE(readFile(player / "sound.log").empty());
+  EXPECT_TRUE(readFile(player / "again.keys").starts_with("# durlo keys"));
+  EXPECT_EQ(readFile(data / "durlo.rec"), readFile(e2e::sourceDir() / "data/durlo.rec"));
+  EXPECT_FALSE(std::filesystem::exists(data / "sound.log"));
+  EXPECT_FALSE(std::filesystem::exists(data / "pictures"));
 }
 
 TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {

@@ -30,6 +30,18 @@ TEST(TypedText, BecomesCodePage437AndLosesWhatItLacks) {
   for (const Case& c : cases) EXPECT_EQ(machine::utf8ToCp437(c.utf8), c.cp437) << c.utf8;
 }
 
+TEST(TextForTheTerminal, ShowsEachCodeAsTheScreenDrawsIt) {
+  EXPECT_EQ(machine::cp437ToUtf8("Fichier DURLO.REC absent"), "Fichier DURLO.REC absent");
+  EXPECT_EQ(machine::cp437ToUtf8("H\x82l\x8Ane \xAE\xDB\x7F\xFF"),
+            "H\xC3\xA9l\xC3\xA8ne \xC2\xAB\xE2\x96\x88\xE2\x8C\x82\xC2\xA0");
+  EXPECT_EQ(machine::cp437ToUtf8(std::string("a\x1B]\x07\0b", 6)), "a?]??b");
+  // Every printable code comes back through the typed-text conversion.
+  for (int code = 32; code < 256; ++code) {
+    const std::string one(1, static_cast<char>(code));
+    EXPECT_EQ(machine::utf8ToCp437(machine::cp437ToUtf8(one)), one) << code;
+  }
+}
+
 TEST(TypedText, EachCharacterPairsWithItsKeyOnTheUsLayout) {
   using machine::pc::scanOfCharacter;
   EXPECT_EQ(scanOfCharacter('a'), 30);

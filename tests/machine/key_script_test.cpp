@@ -1,7 +1,6 @@
 #include "machine/key_script.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -111,8 +110,8 @@ TEST(KeyScript, MalformedLinesNameTheirLineAndWhatIsWrong) {
 }
 
 TEST(KeyScript, TheLastDayOfProgramTimeAndShotsBelowTheFolderAreAccepted) {
-  const KeyScript s = machine::parseKeyScript(
-      "100 shot pictures/field.png\n+0 shot a/../b.png\n86400000 close\n");
+  const KeyScript s =
+      machine::parseKeyScript("100 shot pictures/field.png\n+0 shot a/../b.png\n86400000 close\n");
   ASSERT_EQ(s.events.size(), 3u);
   EXPECT_EQ(s.events[0].file, "pictures/field.png");
   EXPECT_EQ(s.events[1].file, "a/../b.png");
@@ -128,7 +127,9 @@ TEST(KeyScript, MessagesQuoteTheScriptsTextEscapedAndCut) {
   const Case cases[] = {
       {"100 key \x1B]0;owned\x07", "'\\x1B]0;owned\\x07'"},
       {std::string("100 key A\0B", 11), "'A\\x00B'"},
-      {"100 key \xC2\x9B" "2J", "'\\xC2\\x9B2J'"},  // the one-byte CSI, in UTF-8
+      {"100 key \xC2\x9B"
+       "2J",
+       "'\\xC2\\x9B2J'"},  // the one-byte CSI, in UTF-8
       {"100 key a\\b", "'a\\x5Cb'"},
       {"100 jump\xFF", "'jump\\xFF'"},
       {"100 key \xC3\xA9t\xC3\xA9", "'\xC3\xA9t\xC3\xA9'"},
@@ -142,9 +143,9 @@ TEST(KeyScript, MessagesQuoteTheScriptsTextEscapedAndCut) {
       const std::string what = e.what();
       EXPECT_NE(what.find(c.says), std::string::npos) << c.says << " -> " << what;
       EXPECT_LT(what.size(), 120u) << c.says;
-      EXPECT_TRUE(std::none_of(what.begin(), what.end(),
-                               [](char b) { return static_cast<unsigned char>(b) < 0x20; }))
-          << c.says;
+      EXPECT_TRUE(std::none_of(what.begin(), what.end(), [](char b) {
+        return static_cast<unsigned char>(b) < 0x20;
+      })) << c.says;
     }
   }
 }

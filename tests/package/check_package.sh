@@ -62,17 +62,20 @@ desktop)
       fail "no $size x $size icon named $icon"
   done
   # The entry's command, run from the unpacked package as a player without a data folder:
-  # it puts the shipped records there and plays in it (the shot lands there).
+  # it puts the shipped records there and plays in it, while the files the player names
+  # (the script, its shot) are taken from the folder it was started in.
   command="$(sed -n 's/^Exec=//p' "$entry")"
   [ -x "$root$command" ] || fail "Exec=$command is not a program of the package"
-  printf '500 key Enter\n+100 shot started.png\n+100 close\n' >"$work/start.keys"
-  mkdir "$work/home"
-  (cd / && env -u XDG_DATA_HOME HOME="$work/home" "$root$command" --headless \
-    --keys "$work/start.keys" --clock 13:05:07 --date 03-05-1987) ||
+  mkdir "$work/home" "$work/player"
+  printf '500 key Enter\n+100 shot started.png\n+100 close\n' >"$work/player/start.keys"
+  (cd "$work/player" && env -u XDG_DATA_HOME HOME="$work/home" "$root$command" --headless \
+    --keys start.keys --sound-log sound.log --clock 13:05:07 --date 03-05-1987) ||
     fail "the desktop entry's command did not run the game"
   data="$work/home/.local/share/durlo"
   cmp "$source_dir/data/durlo.rec" "$data/durlo.rec" || fail "no records file in $data"
-  [ -f "$data/started.png" ] || fail "the game did not run in $data"
+  [ -f "$work/player/started.png" ] && [ -s "$work/player/sound.log" ] ||
+    fail "the game did not write the shot and the sound log where the player named them"
+  [ ! -e "$data/started.png" ] || fail "the shot landed in the data folder"
   ;;
 lintian)
   report="$(lintian --pedantic "$deb" 2>&1 | grep -v 'running with root privileges' || true)"
