@@ -14,8 +14,7 @@ extern "C" void onStopSignal(int) {
 }  // namespace
 
 void catchStopSignals() {
-  std::signal(SIGINT, onStopSignal);
-  std::signal(SIGTERM, onStopSignal);
+  for (const int number : stopSignals) std::signal(number, onStopSignal);
 }
 
 bool stopRequested() {

@@ -10,7 +10,7 @@
 //   the wait it arrived in, and reaches the buffer in the wait that reaches that time, in
 //   the order of arrival: a recording of the stamps replays headless as the same game;
 // - events of a key script happen at their program times, as on the virtual clock;
-// - the window's close button, SIGINT and SIGTERM throw CloseRequest from the wait (at the
+// - the window's close button, SIGINT, SIGTERM and SIGHUP throw CloseRequest from the wait (at the
 //   stamp of their arrival, like a key); after that no wait sleeps again;
 // - a program that fell far behind (a stopped process, a suspended laptop) carries on from
 //   where it is instead of hurrying through the time it missed;

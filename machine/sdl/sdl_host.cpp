@@ -2,10 +2,20 @@
 
 #include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace machine::sdl {
+namespace {
+
+// The terminal that started the game was closed: SDL's own SIGTERM handling takes it to the
+// window's close, so that the run's records are kept.
+extern "C" void onHangUp(int) {
+  std::raise(SIGTERM);
+}
+
+}  // namespace
 
 // DURLO_TRACE set to anything but 0.
 bool tracing() {
@@ -18,6 +28,7 @@ SdlHost::SdlHost(const WindowSettings& settings, bool mute, const LocalTime& sta
       timeline_(monotonicNanoseconds()),
       clock_(window_, window_.refreshPeriod(), keys_, timeline_, startReading) {
   if (!mute) audio_.emplace(timeline_);
+  std::signal(SIGHUP, onHangUp);
 }
 
 // The run is about to start: the clock sees the screen and the keys, and time begins.

@@ -4,6 +4,7 @@
 // Checklist of what it holds:
 // - the window (the display), its key translator, the real timeline, the speaker unless the
 //   run is muted, and the clock that waits on all of them;
+// - SIGHUP closes the window as SIGINT and SIGTERM do (SDL's own handling of those);
 // - connect() hands the clock the screen, the keys' destination and the screenshot writer,
 //   and starts program time: call it last before the program's first step;
 // - with DURLO_TRACE=1, report() tells the renderer, the audio device, the time to the first

@@ -7,7 +7,9 @@
 // then look at every changed file under tests/e2e/golden/ before committing it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -352,6 +354,33 @@ TEST(CommandLineOfTheProgram, OutputsThatCannotBeWrittenWholeEndWithStatusThree)
     SCOPED_TRACE(flag);
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("could not be written whole"), std::string::npos) << r.err;
+  }
+}
+
+// Whether a process has a handler of its own for `number` (its status in /proc says so).
+bool catches(pid_t pid, int number) {
+  std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigCgt:")) {
+      return (std::stoull(line.substr(7), nullptr, 16) >> (number - 1) & 1) != 0;
+    }
+  }
+  return false;
+}
+
+// A stop signal, the closing of the terminal included, ends a run as the window's close does.
+TEST_F(HeadlessRun, StopSignalsEndTheRunThroughTheClose) {
+  writeFile(dir.path() / "keys.txt", "86400000 close\n");  // a whole day in the menu
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    std::vector<std::string> args{e2e::binary(), "--headless", "--keys", "keys.txt"};
+    args.insert(args.end(), fixedClock.begin(), fixedClock.end());
+    e2e::Process game({args, dir.path()});
+    ASSERT_TRUE(e2e::waitFor([&] { return catches(game.pid(), number); }));
+    game.signal(number);
+    const e2e::Result r = game.wait(std::chrono::seconds(10));
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0) << r.err;
   }
 }
 

@@ -137,6 +137,17 @@ TEST_F(WindowRun, KeysSentToTheWindowStartOptionThree) {
   EXPECT_EQ(r.status, 0) << "SIGTERM closes the game like the window's close button: " << r.err;
 }
 
+// The terminal that started the game closed: the window closes as for SIGTERM.
+TEST_F(WindowRun, HangingUpClosesTheGameLikeTheCloseButton) {
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  game.signal(SIGHUP);
+  const e2e::Result r = game.wait(std::chrono::seconds(20));
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // Black outside the 4:3 area of a window of `width` × `height`, as a screenshot shows it.
 bool barsAreBlack(const std::filesystem::path& ppm) {
   std::ifstream in(ppm, std::ios::binary);

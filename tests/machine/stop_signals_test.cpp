@@ -3,16 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
-TEST(StopSignals, SigtermBecomesARequestInsteadOfEndingTheProcess) {
-  machine::headless::catchStopSignals();
-  EXPECT_FALSE(machine::headless::stopRequested());
-  std::raise(SIGTERM);
-  EXPECT_TRUE(machine::headless::stopRequested());
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+// Each in a process of its own, since a request once made stays.
+TEST(StopSignals, EachBecomesARequestInsteadOfEndingTheProcess) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          machine::headless::catchStopSignals();
+          if (machine::headless::stopRequested()) std::_Exit(1);
+          std::raise(number);
+          std::_Exit(machine::headless::stopRequested() ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << strsignal(number);
+  }
 }
 
 }  // namespace
