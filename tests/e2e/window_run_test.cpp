@@ -34,9 +34,6 @@ class WindowRun : public ::testing::Test {
 
   e2e::Launch launch(std::vector<std::string> args, e2e::Environment more = {}) {
     e2e::Launch l{std::move(args), dir.path(), display_->env()};
-    // Under the sanitizers, the system's display and sound libraries (D-Bus, Mesa) keep
-    // allocations to the end; the game's own memory is checked by the headless runs.
-    l.env.emplace_back("LSAN_OPTIONS", "detect_leaks=0");
     l.env.emplace_back("SDL_VIDEODRIVER", std::nullopt);
     l.env.insert(l.env.end(), more.begin(), more.end());
     return l;
