@@ -53,6 +53,24 @@ bool hasGraphicsDevice() {
 #endif
 }
 
+// SDL's video on the desktop session the environment names. Left to itself, SDL would fall
+// back on drivers that show nothing when no display answers; only SDL_VIDEODRIVER (a player
+// or a test that asks by name) gets those.
+void startVideo() {
+  if (isSet("SDL_VIDEODRIVER")) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+    return;
+  }
+  for (const auto& [variable, driver] :
+       {std::pair{"DISPLAY", "x11"}, {"WAYLAND_DISPLAY", "wayland"}}) {
+    if (!isSet(variable)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  throw NoDisplay("no X11 or Wayland display answers");
+}
+
 }  // namespace
 
 // The first durlo-NNNN.png not taken yet.
@@ -72,7 +90,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, "DURLO");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
+  startVideo();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("DURLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -427,19 +427,25 @@ TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.out, "durlo " DURLO_VERSION "\n");
 }
 
+// No session to show a window in, or one that does not answer: no window that nobody sees.
 TEST(CommandLineOfTheProgram, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
-  TempDir dir;
-  e2e::copyShippedRecords(dir.path());
-  const e2e::Result r = e2e::run({{e2e::binary()},
-                                  dir.path(),
-                                  {{"DISPLAY", std::nullopt},
-                                   {"WAYLAND_DISPLAY", std::nullopt},
-                                   {"SDL_VIDEODRIVER", std::nullopt}}},
-                                 std::chrono::seconds(20));
-  EXPECT_FALSE(r.timedOut);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  const std::pair<const char*, e2e::Environment> cases[] = {
+      {"no session", {{"DISPLAY", std::nullopt}}},
+      {"a server that does not answer", {{"DISPLAY", ":4711"}}},
+  };
+  for (const auto& [what, environment] : cases) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    e2e::copyShippedRecords(dir.path());
+    e2e::Environment env{{"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    env.insert(env.end(), environment.begin(), environment.end());
+    const e2e::Result r = e2e::run({{e2e::binary()}, dir.path(), env}, std::chrono::seconds(20));
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("durlo: no display to open a window on"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace
