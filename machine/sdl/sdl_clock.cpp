@@ -56,9 +56,42 @@ void SdlClock::handle(const SDL_Event& event) {
   }
   if (!inputs_) return;
   const Time stamp = nextScriptTime(now());
+  followHeldKey(event, t, stamp);
   for (const Key& key : t.keys) {
     schedule(stamp, [this, key] { inputs_->keyPressed(key); });
   }
+}
+
+// Which key repeats: the one pressed last (not the break key), until it comes up. The old
+// one's repeats up to the moment of the change are handed over first.
+void SdlClock::followHeldKey(const SDL_Event& event, const Translation& t, Time stamp) {
+  switch (event.type) {
+    case SDL_KEYDOWN: {
+      if (event.key.repeat != 0) return;
+      repeatUpTo(stamp);
+      const bool breaks = std::ranges::find(t.keys, breakKey) != t.keys.end();
+      repeat_.press(event.key.keysym.scancode, stamp, breaks ? std::span<const Key>{} : t.keys,
+                    t.typesText);
+      return;
+    }
+    case SDL_KEYUP: {
+      const auto released = static_cast<Time>(timeline_.programTimeAt(monotonicNanoseconds()));
+      repeatUpTo(std::clamp(released, now(), waitingUntil_));
+      repeat_.release(event.key.keysym.scancode);
+      return;
+    }
+    case SDL_TEXTINPUT:
+      repeat_.typed(t.keys);
+      return;
+    default:
+      return;
+  }
+}
+
+// The held key's repeats up to `until`, each reaching the buffer at its time.
+void SdlClock::repeatUpTo(Time until) {
+  repeat_.repeatUpTo(
+      until, [this](Time at, Key key) { schedule(at, [this, key] { inputs_->keyPressed(key); }); });
 }
 
 // Handles the events SDL holds already, without asking the window system again.
@@ -70,6 +103,7 @@ void SdlClock::drainQueue() {
 // The one waiting point of a window run: sleep until the real deadline, handling events.
 void SdlClock::waitUntil(Time until) {
   until = std::max(until, now());
+  waitingUntil_ = until;
   waited_ = true;
   if (!closing_) {
     const std::int64_t deadline = timeline_.deadline(until);
@@ -91,6 +125,7 @@ void SdlClock::waitUntil(Time until) {
       pumped = true;
     }
     timeline_.keepUp(deadline, monotonicNanoseconds());
+    if (!closing_ && inputs_) repeatUpTo(until);
   }
   events_.runDue(until);
 }

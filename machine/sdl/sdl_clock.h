@@ -9,6 +9,8 @@
 // - a key is stamped with the first whole millisecond of program time after the start of
 //   the wait it arrived in, and reaches the buffer in the wait that reaches that time, in
 //   the order of arrival: a recording of the stamps replays headless as the same game;
+// - a held key repeats at the PC keyboard's rate, not the desktop's (machine/key_repeat.h),
+//   its repeats at their program times like script events;
 // - events of a key script happen at their program times, as on the virtual clock;
 // - the window's close button, SIGINT, SIGTERM and SIGHUP throw CloseRequest from the wait (at the
 //   stamp of their arrival, like a key); after that no wait sleeps again;
@@ -27,6 +29,7 @@
 
 #include "machine/backend.h"
 #include "machine/event_queue.h"
+#include "machine/key_repeat.h"
 #include "machine/presenter.h"
 #include "machine/real_timeline.h"
 #include "machine/sdl/sdl_keys.h"
@@ -55,6 +58,8 @@ class SdlClock : public Clock {
 
  private:
   void handle(const SDL_Event& event);
+  void followHeldKey(const SDL_Event& event, const Translation& t, Time stamp);
+  void repeatUpTo(Time until);
   void drainQueue();  // the events SDL already holds
 
   Display& display_;
@@ -66,6 +71,8 @@ class SdlClock : public Clock {
   std::function<void(const std::filesystem::path&)> screenshot_;
 
   EventQueue events_;
+  KeyRepeat repeat_;
+  Time waitingUntil_ = 0;  // the end of the wait going on
   bool waited_ = false;
   bool closing_ = false;
 };

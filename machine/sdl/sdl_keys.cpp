@@ -133,8 +133,14 @@ SdlKeys::~SdlKeys() {
 // Keys and window commands of one event; controllers plugged in or out are followed.
 Translation SdlKeys::translate(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_KEYDOWN:
-      return keyDown(event.key);
+    case SDL_KEYDOWN: {
+      Translation t = keyDown(event.key);
+      if (event.key.repeat != 0) {
+        if (t.typesText) repeatText_ = event.key.timestamp;
+        return {};
+      }
+      return t;
+    }
     case SDL_TEXTINPUT:
       return textInput(event.text);
     case SDL_CONTROLLERBUTTONDOWN:
@@ -274,7 +280,10 @@ Translation SdlKeys::keyDown(const SDL_KeyboardEvent& e) {
     return t;
   }
   // A key that types: its character comes with the text input that follows.
-  if (scan != 0) lastTextKey_ = Pending{scan, e.timestamp};
+  if (scan != 0) {
+    lastTextKey_ = Pending{scan, e.timestamp};
+    t.typesText = true;
+  }
   return t;
 }
 
@@ -282,6 +291,11 @@ Translation SdlKeys::keyDown(const SDL_KeyboardEvent& e) {
 Translation SdlKeys::textInput(const SDL_TextInputEvent& e) {
   Translation t;
   expire(swallow_, e.timestamp);
+  if (repeatText_ && e.timestamp - *repeatText_ <= textLagMs) {
+    repeatText_.reset();
+    return t;
+  }
+  repeatText_.reset();
   const std::string codes = utf8ToCp437(e.text);
   if (codes.size() == 1) {
     const auto match = std::find_if(swallow_.begin(), swallow_.end(), [&](const Pending& p) {

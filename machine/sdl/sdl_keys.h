@@ -10,7 +10,8 @@
 //   code page lacks are dropped;
 // - Ctrl+letter control codes, Alt+letter and Alt+digit extended keys;
 // - Ctrl+Pause (or Ctrl+ScrollLock) as the break key;
-// - held keys repeat at the system's rate, each repeat one more key;
+// - the system's repeats of a held key give nothing (the clock repeats it at the PC's rate:
+//   machine/key_repeat.h), nor does the text they type;
 // - Alt+Enter and F11 toggle full screen, PrintScreen and F12 take a screenshot: neither
 //   reaches the game;
 // - a game controller: its direction pad gives the arrows, A and Start Enter, B Backspace.
@@ -32,6 +33,7 @@ enum class WindowCommand { none, toggleFullscreen, screenshot };
 struct Translation {
   std::vector<Key> keys;  // for the type-ahead buffer, in order
   WindowCommand command = WindowCommand::none;
+  bool typesText = false;  // a key pressed whose character comes with the text input after it
 };
 
 class SdlKeys {
@@ -55,8 +57,9 @@ class SdlKeys {
     std::uint32_t timestamp;
   };
   void expire(std::deque<Pending>& queue, std::uint32_t now);
-  std::deque<Pending> swallow_;         // characters not to type twice
-  std::optional<Pending> lastTextKey_;  // scan code of the last key whose text is to come
+  std::deque<Pending> swallow_;              // characters not to type twice
+  std::optional<Pending> lastTextKey_;       // scan code of the last key whose text is to come
+  std::optional<std::uint32_t> repeatText_;  // when the system repeated a key that types
   std::vector<SDL_GameController*> controllers_;
   bool controllersStarted_ = false;
 };

@@ -230,6 +230,37 @@ TEST_F(WindowRun, DiskAudioPlaysTheStartTunesFirstNoteAt523Hz) {
   EXPECT_NEAR(frequency, 523, 8) << crossings << " rising crossings";
 }
 
+// The program times of the keys a recording holds, in milliseconds.
+std::vector<long> recordedKeyTimes(const std::filesystem::path& recording) {
+  std::istringstream in(readFile(recording));
+  std::vector<long> times;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" key ") != std::string::npos) times.push_back(std::stol(line));
+  }
+  return times;
+}
+
+// A held key repeats at the PC keyboard's rate, whatever the X server's: half a second after
+// the press, then every 92 ms, as the recording's program times show.
+TEST_F(WindowRun, AHeldKeyRepeatsAtThePcKeyboardsRate) {
+  e2e::Process game(launch({e2e::binary(), "--mute", "--record", "held.keys"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  xdotool({"windowfocus", "--sync", window});
+  xdotool({"keydown", "Down"});
+  const bool repeated =
+      e2e::waitFor([&] { return recordedKeyTimes(dir.path() / "held.keys").size() >= 6; });
+  xdotool({"keyup", "Down"});
+  ASSERT_TRUE(repeated) << readFile(dir.path() / "held.keys");
+  game.signal(SIGTERM);
+  ASSERT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+  const std::vector<long> times = recordedKeyTimes(dir.path() / "held.keys");
+  ASSERT_GE(times.size(), 6u);
+  EXPECT_EQ(times[1] - times[0], 500);
+  for (std::size_t i = 2; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], 92) << i;
+}
+
 TEST_F(WindowRun, AGameRecordedInTheWindowReplaysHeadlessAsTheSameGame) {
   e2e::Process game(
       launch({e2e::binary(), "--mute", "--record", "session.keys", "--sound-log", "window.log"}));

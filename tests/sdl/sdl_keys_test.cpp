@@ -116,10 +116,62 @@ TEST(WindowKeys, TypedTextComesInCodePage437WithTheScanCodeOfItsKey) {
   // A keypad digit is taken from the key; the text the system also types is not doubled.
   EXPECT_EQ(keysOf(keys, {keyDown(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), text("8")}),
             (std::vector<Key>{{'8', 72}}));
-  // A held key repeats, each repeat one more key.
-  EXPECT_EQ(keysOf(keys, {keyDown(SDL_SCANCODE_DOWN), keyDown(SDL_SCANCODE_DOWN, 0, 0, 1030, 1),
-                          keyDown(SDL_SCANCODE_DOWN, 0, 0, 1060, 1)}),
-            (std::vector<Key>(3, machine::pc::down)));
+}
+
+// The desktop's repeats of a held key give nothing, nor the text they type: the clock
+// repeats the key at the PC's own rate.
+TEST(WindowKeys, TheSystemsRepeatsOfAHeldKeyGiveNothing) {
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> press, repeat;
+    std::vector<Key> pressed;
+    bool typesText;
+  };
+  const Case cases[] = {
+      {"an arrow",
+       {keyDown(SDL_SCANCODE_DOWN)},
+       {keyDown(SDL_SCANCODE_DOWN, 0, 0, 1030, 1)},
+       {machine::pc::down},
+       false},
+      {"a letter",
+       {keyDown(SDL_SCANCODE_A, SDLK_a), text("a")},
+       {keyDown(SDL_SCANCODE_A, SDLK_a, 0, 1030, 1), text("a", 1030)},
+       {{'a', 30}},
+       true},
+      {"a keypad digit",
+       {keyDown(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), text("8")},
+       {keyDown(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, 1030, 1), text("8", 1030)},
+       {{'8', 72}},
+       false},
+      {"Ctrl+letter",
+       {keyDown(SDL_SCANCODE_B, SDLK_b, KMOD_LCTRL)},
+       {keyDown(SDL_SCANCODE_B, SDLK_b, KMOD_LCTRL, 1030, 1)},
+       {{2, 48}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SdlKeys keys;
+    std::vector<Key> pressed;
+    bool typesText = false;
+    for (const SDL_Event& e : c.press) {
+      const auto t = keys.translate(e);
+      pressed.insert(pressed.end(), t.keys.begin(), t.keys.end());
+      typesText = typesText || t.typesText;
+    }
+    EXPECT_EQ(pressed, c.pressed);
+    EXPECT_EQ(typesText, c.typesText);
+    for (int i = 0; i < 3; ++i) {
+      for (const SDL_Event& e : c.repeat) {
+        const auto t = keys.translate(e);
+        EXPECT_TRUE(t.keys.empty());
+        EXPECT_FALSE(t.typesText);
+      }
+    }
+    // Text typed after the repeats is typed again.
+    EXPECT_EQ(keysOf(keys, {keyDown(SDL_SCANCODE_Z, SDLK_z, 0, 2000), text("z", 2000)}),
+              (std::vector<Key>{{'z', 44}}));
+  }
 }
 
 TEST(WindowKeys, CtrlAndAltLettersFollowTheLayoutsLetters) {
