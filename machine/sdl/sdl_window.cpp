@@ -71,6 +71,18 @@ void startVideo() {
   throw NoDisplay("no X11 or Wayland display answers");
 }
 
+// The window's scale, made smaller when the window would not fit the screen's usable area
+// (without the desktop's panels), which the player is told.
+int fittingScale(int asked) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked;
+  const int fits = std::max(1, std::min(usable.w / 320, usable.h / 240));
+  if (asked <= fits) return asked;
+  std::fprintf(stderr, "durlo: --scale %d does not fit the screen's %d x %d pixels; using %d\n",
+               asked, usable.w, usable.h, fits);
+  return fits;
+}
+
 }  // namespace
 
 // The first durlo-NNNN.png not taken yet.
@@ -93,8 +105,9 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   startVideo();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("DURLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             settings.scale * 320, settings.scale * 240, flags);
+  const int scale = fittingScale(settings.scale);
+  window_ = SDL_CreateWindow("DURLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * 320,
+                             scale * 240, flags);
   if (!window_) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -186,15 +199,16 @@ void SdlWindow::presentOnSurface(const Screen& screen) {
   }
   const PixelLayout layout{surface->format->Rshift, surface->format->Gshift,
                            surface->format->Bshift};
+  const PixelSize shown = shownSize(surface->w, surface->h);
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const std::vector<Band> bands =
       scaler_.draw(screen, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4,
-                   surface->w, surface->h, layout, surfaceStale_);
+                   shown.width, shown.height, layout, surfaceStale_);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   surfaceStale_ = false;
   if (bands.empty()) return;
   std::vector<SDL_Rect> rects;
-  for (const Band& b : bands) rects.push_back({0, b.y, surface->w, b.height});
+  for (const Band& b : bands) rects.push_back({0, b.y, shown.width, b.height});
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
@@ -259,7 +273,8 @@ void SdlWindow::present(const Screen& screen) {
     }
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const Rectangle picture = pictureArea(width, height);
+    const PixelSize shown = shownSize(width, height);
+    const Rectangle picture = pictureArea(shown.width, shown.height);
     const SDL_Rect area{picture.x, picture.y, picture.width, picture.height};
     const int factorX = std::max(1, area.w / pictureWidth);
     const int factorY = std::max(1, area.h / pictureHeight);
@@ -287,13 +302,29 @@ void SdlWindow::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  sizeStale_ = surfaceStale_ = true;
 }
 
-// Notes a reset of the renderer's device as SDL reports it; the textures are made again
-// before the next picture.
+// The part of SDL's `width` × `height` pixels that the window really shows.
+PixelSize SdlWindow::shownSize(int width, int height) {
+  if (sizeStale_) {
+    windowSystemSize_ = windowSystemSize(window_);
+    sizeStale_ = false;
+  }
+  if (!windowSystemSize_) return {width, height};
+  return {std::clamp(windowSystemSize_->width, 1, std::max(width, 1)),
+          std::clamp(windowSystemSize_->height, 1, std::max(height, 1))};
+}
+
+// Notes a reset of the renderer's device as SDL reports it (the textures are made again
+// before the next picture), and a change of the window's size (asked again, drawn whole).
 int SdlWindow::watch(void* self, SDL_Event* event) {
   auto* window = static_cast<SdlWindow*>(self);
   if (event->type == SDL_RENDER_DEVICE_RESET && window->renderer_) window->texturesLost_ = true;
+  if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                         event->window.event == SDL_WINDOWEVENT_RESIZED)) {
+    window->sizeStale_ = window->surfaceStale_ = true;
+  }
   return 0;
 }
 

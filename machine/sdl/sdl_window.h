@@ -8,6 +8,8 @@
 //   nearest-neighbour, into an intermediate texture, which is then filtered linearly to the
 //   final size, so that pixels stay crisp and even at any size;
 // - black while the display is switched off;
+// - the picture fits the window's pixels as the window system has them, which SDL can get
+//   wrong (an X server without a window manager refuses full screen silently);
 // - on a software OpenGL (llvmpipe and the like), which would cost the processor dearly, it
 //   scales on the processor straight into the window's pixels and sends only the rows that
 //   changed, unless SDL_RENDER_DRIVER asks for one of SDL's renderers.
@@ -17,11 +19,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 
 #include "machine/backend.h"
+#include "machine/sdl/sdl_drawable.h"
 #include "machine/sharp_scaler.h"
 
 namespace machine::sdl {
@@ -60,6 +64,7 @@ class SdlWindow : public Display {
   void createTextures();
   void presentOnSurface(const Screen& screen);
   void useRendererAfterAll();
+  PixelSize shownSize(int width, int height);
   static int watch(void* self, SDL_Event* event);
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -69,6 +74,8 @@ class SdlWindow : public Display {
   bool onSurface_ = false;          // drawing into the window's pixels, without a renderer
   bool surfaceStale_ = true;        // the window's pixels need drawing whole
   bool texturesLost_ = false;       // the renderer's device was reset
+  bool sizeStale_ = true;           // the window system's size is to be asked again
+  std::optional<PixelSize> windowSystemSize_;
   SharpScaler scaler_;
   std::string rendererName_;
 };

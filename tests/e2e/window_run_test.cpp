@@ -230,6 +230,45 @@ TEST_F(WindowRun, DiskAudioPlaysTheStartTunesFirstNoteAt523Hz) {
   EXPECT_NEAR(frequency, 523, 8) << crossings << " rising crossings";
 }
 
+// On an X server without a window manager, full screen is refused silently, though SDL
+// takes it as done: the picture still fits the window, there and back.
+TEST_F(WindowRun, FullScreenWithoutAWindowManagerKeepsThePictureWhole) {
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  xdotool({"windowfocus", "--sync", window});
+  // A letter typed after each toggle shows in the name once the toggle is done.
+  std::string name;
+  for (const char* letter : {"q", "w"}) {
+    SCOPED_TRACE(name.empty() ? "full screen" : "back in the window");
+    xdotool({"key", "F11", letter});
+    name += letter;
+    EXPECT_TRUE(windowShows(window, [&](const machine::Screen::Pixels& p) {
+      return menuShown(p) && e2e::rowShows(p, 21, 10, "Votre nom:") &&
+             e2e::rowShows(p, 21, 21, name);
+    })) << "the whole picture, with the name typed after the toggle";
+  }
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+// A scale too large for the screen (1280 x 1024 here) is limited to what fits, and said.
+TEST_F(WindowRun, AScaleLargerThanTheScreenIsLimitedToIt) {
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "12"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  const auto shot = screenshot(window);
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 1280);
+  EXPECT_EQ(shot->height, 960);
+  game.signal(SIGTERM);
+  const e2e::Result r = game.wait(std::chrono::seconds(20));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "durlo: --scale 12 does not fit the screen's 1280 x 1024 pixels; using 4\n");
+}
+
 // The program times of the keys a recording holds, in milliseconds.
 std::vector<long> recordedKeyTimes(const std::filesystem::path& recording) {
   std::istringstream in(readFile(recording));
