@@ -156,7 +156,8 @@ struct Parser {
     }
     const std::int64_t at = relative ? previousMs + *ms : *ms;
     if (at > largestMilliseconds)
-      throw KeyScriptError(line, "the time " + std::to_string(at) + " ms is too late");
+      throw KeyScriptError(line, "the time " + std::to_string(at) +
+                                     " ms is too late (a script lasts 24 hours at most)");
     if (at < previousMs) {
       throw KeyScriptError(line, "the time " + std::to_string(at) +
                                      " ms comes before the previous event's " +
