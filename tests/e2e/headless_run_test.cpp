@@ -422,6 +422,10 @@ TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: durlo")) << help.out;
   EXPECT_NE(help.out.find("--sound-log FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("3 when\nthe game ran but its sound log or recording could not be "
+                          "written whole"),
+            std::string::npos)
+      << help.out;
   const e2e::Result version = e2e::run({{e2e::binary(), "--version"}});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "durlo " DURLO_VERSION "\n");
