@@ -15,7 +15,7 @@ set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$source_dir"
 scripts/setup.sh
-cmake --preset release >/dev/null
+scripts/configure.sh release
 cmake --build --preset release --target durlo durlo_bench durlo_pacing >/dev/null
 build="$source_dir/build/release"
 min_time=0.5
