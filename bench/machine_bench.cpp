@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "assets/font.h"
-#include "bench/bench_support.h"
 #include "game/status_row.h"
+#include "support/headless_program.h"
 
 namespace {
 
@@ -42,10 +42,11 @@ BENCHMARK(printText);
 
 // The clock of the status row, as every tick and every menu poll shows it.
 void showClock(benchmark::State& state) {
-  bench::HeadlessGame g(1, 999);
+  testing_support::HeadlessProgram g;
+  g.drawField(1);
   for (auto _ : state) {
     game::showClock(g.p);
-    benchmark::DoNotOptimize(g.m.screen.pixels().data());
+    benchmark::DoNotOptimize(g.hm.m.screen.pixels().data());
   }
 }
 BENCHMARK(showClock);

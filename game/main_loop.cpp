@@ -14,22 +14,11 @@ namespace {
 
 constexpr int deathBlinks = 31;
 
-// The number of steps of a count from `from` up to `to` inclusive; none when `to` is below.
-int countSteps(int from, int to) {
-  return to < from ? 0 : to - from + 1;
-}
-
 // A counted pause: its steps × pauseStep of program time from the moment it begins, as one
 // wait until that deadline.
 void countedPause(Program& p, int steps) {
   const machine::Time start = p.m.now();
   p.m.waitUntil(start + steps * pauseStep);
-}
-
-// The tick's pause: 27 × speedFactor + 1701 steps, or 7 × speedFactor + 801 in option 3.
-int tickPauseSteps(const State& s) {
-  const int start = s.gameOption == 3 ? 0 : -(20 * s.speedFactor + 900);
-  return countSteps(start, 7 * s.speedFactor + 800);
 }
 
 // The code a tick steers by: the last character of " " and the key's text, so 32 without a
@@ -83,7 +72,7 @@ bool runTick(Program& p) {
   if (s.aliveFlag == 0) return false;
   spawnFood(p);
   timeStep(p);
-  countedPause(p, tickPauseSteps(s));
+  countedPause(p, tickPauseSteps(s.gameOption, s.speedFactor));
   if (s.growthPending > 0) {
     --s.growthPending;
     addPoint(p);

@@ -13,6 +13,23 @@ namespace game {
 
 inline constexpr machine::Time pauseStep = 48;  // timer periods per counted step, 40.2 µs
 inline constexpr int shippedSpeedFactor = 40;
+
+// The number of steps of a count from `from` up to `to` inclusive; none when `to` is below.
+constexpr int countSteps(int from, int to) {
+  return to < from ? 0 : to - from + 1;
+}
+
+// The steps of a tick's pause: from −(20 × speedFactor + 900), or from 0 in option 3
+// ("rapide"), up to 7 × speedFactor + 800.
+constexpr int tickPauseSteps(int gameOption, int speedFactor) {
+  const int from = gameOption == 3 ? 0 : -(20 * speedFactor + 900);
+  return countSteps(from, 7 * speedFactor + 800);
+}
+
+// How long a tick's pause lasts in program time.
+constexpr machine::Time tickPause(int gameOption, int speedFactor) {
+  return tickPauseSteps(gameOption, speedFactor) * pauseStep;
+}
 // One empty poll of a key wait (options menu, error handler): 20 ms, quick enough for a
 // key and few enough wake-ups that a waiting menu leaves the processor idle.
 inline constexpr machine::Time pollQuantum = machine::fromMilliseconds(20);

@@ -46,18 +46,23 @@ row() {
 echo "bench: durlo_bench (Google Benchmark)" >&2
 "$build/bench/durlo_bench" --benchmark_min_time="$min_time" --benchmark_format=json \
   >"$work/bench.json" 2>/dev/null
-python3 - "$work/bench.json" >>"$table" <<'EOF'
+python3 - "$work/bench.json" "$work/tick_periods" >>"$table" <<'EOF'
 import json, sys
-pause = {o: (27 * 40 + 1701) * 48 / 1193182 for o in (1, 2, 4, 5)}
-pause[3] = (7 * 40 + 801) * 48 / 1193182
+benchmarks = json.load(open(sys.argv[1]))["benchmarks"]
+# Each option's tick pause in seconds, as the benchmark of its tick reports it in timer periods;
+# option 1's in periods for the key script of the window's figures.
+pause = {int(b["name"].split(":")[1]): b["pause_periods"] / 1193182
+         for b in benchmarks if b["name"].startswith("oneTick/option:")}
+open(sys.argv[2], "w").write("%d\n" % round(pause[1] * 1193182))
 unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 def seconds(b): return b["real_time"] * unit[b["time_unit"]]
 def show(s):
+    if s >= 1: return f"{s:.2f} s"
     return f"{s * 1e9:.0f} ns" if s < 1e-6 else f"{s * 1e6:.2f} µs" if s < 1e-3 else f"{s * 1e3:.2f} ms"
 def row(figure, value, target="—", met=None):
     verdict = "" if met is None else ("ok" if met else "MISSED")
     print(f"{figure}\t{value}\t{target}\t{verdict}")
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
+for b in benchmarks:
     name, s = b["name"], seconds(b)
     if b.get("error_occurred"):
         row(name, "failed: " + b.get("error_message", ""), "—", False)
@@ -83,6 +88,8 @@ for b in json.load(open(sys.argv[1]))["benchmarks"]:
         row(f"option-5 tick at score {score}: mean / with a placement decision",
             f"{show(s)} / {show(d)} ({100 * d / pause[5]:.2f} % of the pause)",
             "placement < 10 % of the pause", d < 0.1 * pause[5])
+    elif name.startswith("longOptionFiveGame"):
+        row("whole option-5 game of 200,000 ticks headless, score 0 to 32,767", show(s))
 EOF
 
 # ----------------------------------------------------------------------------------------
@@ -186,8 +193,8 @@ else
   # one key half a tick ahead of each tick, steering round the 2 × 2 square. 10 s of play.
   {
     echo "500 key Enter"
-    awk 'BEGIN {
-      hz = 1193182; unit = 2048; tick = (27 * 40 + 1701) * 48
+    awk -v tick="$(cat "$work/tick_periods")" 'BEGIN {
+      hz = 1193182; unit = 2048
       enter = int((500 * hz + 500) / 1000); enter = int((enter + 11931) / 11932) * 11932
       first = int((enter + unit - 1) / unit) * unit + 1158 * unit
       split("Down Right Up Left", keys, " ")

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "assets/font.h"
-#include "bench/bench_support.h"
 #include "game/main_loop.h"
+#include "game/pace.h"
+#include "game/play_field.h"
 #include "machine/real_timeline.h"
 #include "machine/sdl/sdl_host.h"
 #include "machine/wall_clock.h"
+#include "support/keys.h"
+#include "support/records_text.h"
 
 namespace {
 
@@ -27,9 +30,7 @@ constexpr int measuredTicks = 300;
 // The designed length of a tick of `option` in seconds: its counted pause, the tick's only wait
 // while the snake eats nothing.
 double designedTick(int option) {
-  const int steps =
-      option == 3 ? 7 * game::shippedSpeedFactor + 801 : 27 * game::shippedSpeedFactor + 1701;
-  return machine::toSeconds(steps * game::pauseStep);
+  return machine::toSeconds(game::tickPause(option, game::shippedSpeedFactor));
 }
 
 // When the ticks of a game ended in real time, and how late after their real deadline.
@@ -44,12 +45,12 @@ TickEnds tickEnds(machine::Machine& m, const machine::RealTimeline& timeline, in
   s.gameOption = static_cast<game::Int>(option);
   s.speedFactor = game::shippedSpeedFactor;
   s.playerName = machine::blanks(9);
-  for (std::size_t k = 1; k <= 5; ++k) s.recordLines[k] = bench::recordLine(999);
+  for (std::size_t k = 1; k <= 5; ++k) s.recordLines[k] = testing_support::recordLine(999);
   game::drawPlayField(p);
   game::setUpGame(p);
   TickEnds ends;
   for (int tick = 0; tick <= measuredTicks + 1; ++tick) {
-    m.keyPressed(bench::squareTurn(s.headDirection));
+    m.keyPressed(testing_support::squareTurn(s.headDirection));
     if (!game::runTick(p)) throw std::runtime_error("the snake left its square");
     const std::int64_t real = machine::monotonicNanoseconds();
     if (tick == 0) continue;

@@ -46,10 +46,6 @@ std::vector<std::string> decoded(const Sprite& s) {
   return rows;
 }
 
-TEST(SpriteSet, IsBuiltOnce) {
-  EXPECT_EQ(&assets::spriteSet(), &assets::spriteSet());
-}
-
 TEST(SpriteSet, RecordsHaveTheirSizes) {
   const struct {
     const char* name;

@@ -3,7 +3,7 @@
 // as written, and its exit statuses and messages.
 //
 // To make the golden pictures again after a deliberate change of a picture:
-//     DURLO_UPDATE_GOLDEN=1 build/debug/tests/test_e2e --gtest_filter='Golden*'
+//     DURLO_UPDATE_GOLDEN=1 build/debug/tests/test_e2e --gtest_filter='HeadlessRun.Golden*'
 // then look at every changed file under tests/e2e/golden/ before committing it.
 #include <gtest/gtest.h>
 

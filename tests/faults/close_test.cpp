@@ -4,19 +4,20 @@
 
 #include <functional>
 
-#include "app/program.h"
-#include "assets/font.h"
-#include "faults/fault_fixture.h"
 #include "game/pace.h"
 #include "records/records_file.h"
+#include "support/program_run.h"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
-using machine::fromMilliseconds;
+using testing_support::ms;
+using testing_support::recordLine;
+using testing_support::recordsFileBytes;
+namespace keys = testing_support::keys;
 
-constexpr machine::Time tickPause = (27 * game::shippedSpeedFactor + 1701) * game::pauseStep;
+constexpr machine::Time tickPause = game::tickPause(5, game::shippedSpeedFactor);
 // A note of the record fanfare: sixty-fourth notes at tempo 255, staccato, are 6-unit tones.
 constexpr machine::Time fanfareTone = 6 * machine::soundUnit;
 
@@ -39,19 +40,13 @@ class FanfareEar : public machine::AudioSink {
 class CloseDuringAGame : public ::testing::Test {
  protected:
   void run(const std::string& fileBytes, const std::function<bool(machine::Time)>& closeNow) {
-    testing_support::writeFile(file(), fileBytes);
-    machine::headless::VirtualClock clock({1987, 3, 5, 13, 5, 7, 0});
-    machine::Machine m(clock, assets::cp437Font(), dir.path());
-    machine::Time at = fromMilliseconds(500);
-    const auto press = [&](machine::Key key) {
-      clock.schedule(at, [&m, key] { m.keyPressed(key); });
-      at += fromMilliseconds(50);
-    };
-    for (const char c : std::string("HELENE")) press({static_cast<std::uint8_t>(c), 0});
-    for (int k = 0; k < 4; ++k) press(downArrow);
-    press({13, 28});
+    program.installRecords(fileBytes);
+    machine::Time at = program.type(ms(500), "HELENE");
+    for (int k = 0; k < 4; ++k, at += ms(50)) program.press(at, keys::down);
+    program.press(at, keys::enter);
     FanfareEar ear(fanfareHeard);
-    m.tones.addSink(&ear);
+    program.m.tones.addSink(&ear);
+    machine::headless::VirtualClock& clock = program.h.clock;
     clock.onWait([&](machine::Time until) {
       const machine::Time length = until - clock.now();
       if (length == tickPause && closeNow(clock.now())) {
@@ -60,13 +55,13 @@ class CloseDuringAGame : public ::testing::Test {
       }
     });
     // Should the game end first, the window closes in the menu after it.
-    clock.schedule(fromMilliseconds(120'000), [] { throw machine::CloseRequest(); });
-    EXPECT_EQ(app::runProgram(m), 0);
+    program.closeAt(ms(120'000));
+    EXPECT_EQ(program.run(), 0);
     EXPECT_TRUE(closedInGame) << "the game was over before the close";
   }
-  fs::path file() const { return dir.path() / records::recordsFileName; }
+  fs::path file() const { return program.recordsPath(); }
 
-  testing_support::TempDir dir;
+  testing_support::ProgramRun program;
   bool fanfareHeard = false;
   bool closedInGame = false;
 };

@@ -14,14 +14,18 @@
 #include <thread>
 
 #include "assets/font.h"
-#include "faults/fault_fixture.h"
+#include "faults/private_mounts.h"
 #include "records/records_file.h"
+#include "support/records_text.h"
+#include "support/test_support.h"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::readFile;
+using testing_support::recordLine;
+using testing_support::recordsFileBytes;
 using testing_support::TempDir;
 using testing_support::writeFile;
 

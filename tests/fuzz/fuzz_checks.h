@@ -6,8 +6,6 @@
 // lets it escape (std::terminate is its crash), the replaying test reports it.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -16,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -37,6 +34,7 @@
 #include "machine/text_grid.h"
 #include "machine/tone_queue.h"
 #include "records/records_file.h"
+#include "support/test_support.h"
 
 namespace fuzz {
 
@@ -333,31 +331,6 @@ inline void checkPrintText(Bytes input) {
 // ---------------------------------------------------------------------------------------
 // The records file
 
-// A directory of this process for the records files it tries, removed at the end.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "durlo-fuzz-XXXXXX").string();
-    require(::mkdtemp(pattern.data()) != nullptr, "no scratch directory");
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string fileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The records of a file, read as start-up reads them.
 struct LoadedRecords {
   int speedFactor = 0;
@@ -381,7 +354,7 @@ inline LoadedRecords loadRecordsFrom(const std::filesystem::path& directory) {
 // (the file's first 116 bytes as they stand, zeros after a short file's end, 26 throughout an
 // empty one), saving writes the 128-byte layout, and loading that gives the same records.
 inline void checkRecordsFile(Bytes input) {
-  static ScratchDirectory scratch;
+  static const testing_support::TempDir scratch;  // the records files this process tries
   const std::filesystem::path file = scratch.path() / records::recordsFileName;
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -415,7 +388,7 @@ inline void checkRecordsFile(Bytes input) {
       require(false, "saving the records failed with error " + std::to_string(failure.number()));
     }
   }
-  const std::string written = fileBytes(file);
+  const std::string written = testing_support::readFile(file);
   std::string layout = data + "\r\n\x1a";
   layout.resize(128, '\0');
   require(written == layout, "the saved file is not the 128-byte layout of the records");

@@ -143,7 +143,7 @@ TEST_F(FoodTest, DeathWithinTwoTicksOfEatingLosesTheRestOfThePoints) {
   putFood(21, 11);
   p.state.foodCount = 1;
   ASSERT_TRUE(game::runTick(p));
-  press(rightArrow);
+  press(keys::right);
   EXPECT_FALSE(game::runTick(p));
   EXPECT_EQ(p.state.score, 1);
   EXPECT_EQ(p.state.growthPending, 2);
@@ -183,7 +183,7 @@ TEST_F(FoodTest, OptionFivePilesUpAndScoresEveryDecision) {
 
 TEST_F(FoodTest, TheSnakeStaysThreeCellsLongInOptionFive) {
   startGame(5);
-  press(upArrow);
+  press(keys::up);
   for (int tick = 0; tick < 9; ++tick) ASSERT_TRUE(game::runTick(p));
   int snakeCells = 0;
   for (int j = 0; j < 28; ++j)

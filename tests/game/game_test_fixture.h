@@ -11,40 +11,21 @@
 #include "game/main_loop.h"
 #include "game/play_field.h"
 #include "game/state.h"
+#include "support/headless_program.h"
+#include "support/keys.h"
 #include "support/recording_sink.h"
 #include "support/screen_reading.h"
 #include "support/test_support.h"
 
 namespace game_test {
 
-// A record line of the records file's layout holding `value` (000 to 999).
-inline std::string recordLine(int value) {
-  std::string digits = std::to_string(value);
-  digits.insert(0, 3 - digits.size(), '0');
-  return digits +
-         " \xAF"
-         "PAUL      05\xFA"
-         "03\xFA"
-         "87";
-}
+using testing_support::recordLine;
+namespace keys = testing_support::keys;
 
-inline constexpr machine::Key upArrow{0, 72}, leftArrow{0, 75}, rightArrow{0, 77}, downArrow{0, 80};
-
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, protected testing_support::HeadlessProgram {
  protected:
-  GameTest() {
-    hm.m.tones.addSink(&tones);
-    hm.m.seedRandom(7);
-    p.state.speedFactor = 40;
-    for (int option = 1; option <= 5; ++option) p.state.recordLines[option] = recordLine(999);
-  }
+  GameTest() { hm.m.tones.addSink(&tones); }
 
-  // The play field of `option` and the game's set-up, as the program runs them.
-  void startGame(int option) {
-    p.state.gameOption = static_cast<game::Int>(option);
-    game::drawPlayField(p);
-    game::setUpGame(p);
-  }
   void press(machine::Key key) { hm.m.keyPressed(key); }
 
   int pixel(int x, int y) const { return hm.m.pixelColour(x, y); }
@@ -70,8 +51,6 @@ class GameTest : public ::testing::Test {
   }
   const assets::SpriteSet& sprites() const { return *p.sprites; }
 
-  testing_support::HeadlessMachine hm;
-  game::Program p{hm.m, {}, &assets::spriteSet()};
   testing_support::RecordingSink tones;  // every entry of the tone timeline
 };
 

@@ -51,7 +51,7 @@ class KeysInTicks : public GameTest {};
 // the character itself otherwise.
 TEST_F(KeysInTicks, ExtendedKeysSteerByScanCodeAndCharactersByCode) {
   const std::vector<std::pair<machine::Key, Int>> presses{
-      {upArrow, game::up},     {{0, 77}, game::right},  {{'p', 25}, game::right},
+      {keys::up, game::up},    {{0, 77}, game::right},  {{'p', 25}, game::right},
       {{'P', 25}, game::down}, {{'4', 75}, game::left}, {{0, 71}, game::left},
       {{'8', 72}, game::up},   {{0, 79}, straightOn}};
   startGame(1);
@@ -66,8 +66,8 @@ TEST_F(KeysInTicks, ExtendedKeysSteerByScanCodeAndCharactersByCode) {
 
 TEST_F(KeysInTicks, TwoKeysInOneTickActInTwoTicks) {
   startGame(1);
-  press(upArrow);
-  press(rightArrow);
+  press(keys::up);
+  press(keys::right);
   ASSERT_TRUE(game::runTick(p));
   EXPECT_EQ(p.state.headDirection, game::up);
   EXPECT_EQ(p.state.keyCode, 72);

@@ -94,10 +94,33 @@ INSTANTIATE_TEST_SUITE_P(OptionsAndSpeeds, TickPace,
                                            Pace{3, 0, 801}, Pace{2, 255, 8586},
                                            Pace{3, 255, 2586}));
 
-TEST(Pace, ShippedSpeedMovesTheSnakeAboutNineCellsASecond) {
-  const double tick = machine::toSeconds((27 * game::shippedSpeedFactor + 1701) * game::pauseStep);
-  EXPECT_NEAR(1 / tick, 9.0, 0.1);
+// With the shipped speed byte the game is playable: over a minute of play, steered round the
+// 2 × 2 square, the snake moves about nine cells a second, and about 23 in option 3.
+struct Speed {
+  int option;
+  double cellsPerSecond;
+};
+
+class ShippedSpeed : public MainLoopTest, public ::testing::WithParamInterface<Speed> {};
+
+TEST_P(ShippedSpeed, MovesTheSnakeAtAPlayablePace) {
+  startGame(GetParam().option);
+  const Time start = hm.m.now();
+  int cells = 0;
+  while (hm.m.now() - start < machine::fromMilliseconds(60'000)) {
+    const game::Point before = headCell();
+    press(testing_support::squareTurn(p.state.headDirection));
+    ASSERT_TRUE(game::runTick(p));
+    ASSERT_NE(headCell(), before);
+    ++cells;
+  }
+  EXPECT_NEAR(cells / machine::toSeconds(hm.m.now() - start), GetParam().cellsPerSecond, 0.1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Options, ShippedSpeed, ::testing::Values(Speed{1, 8.94}, Speed{3, 23.0}),
+                         [](const auto& speed) {
+                           return "option" + std::to_string(speed.param.option);
+                         });
 
 TEST_F(MainLoopTest, FirstGaugeStepDrawsTheEndMarkAt315) {
   startGame(2);
@@ -147,10 +170,10 @@ TEST_F(MainLoopTest, OptionTwoEndsAfter2511TicksWithTheTimeUpSound) {
                       [this, key] { press(key); });
   };
   for (int lap = 0; lap * 28 + 9 <= 2511; ++lap) {
-    keyAt(lap * 28 + 9, upArrow);
-    keyAt(lap * 28 + 13, rightArrow);
-    keyAt(lap * 28 + 23, downArrow);
-    keyAt(lap * 28 + 27, leftArrow);
+    keyAt(lap * 28 + 9, keys::up);
+    keyAt(lap * 28 + 13, keys::right);
+    keyAt(lap * 28 + 23, keys::down);
+    keyAt(lap * 28 + 27, keys::left);
   }
   game::playGame(p);
   EXPECT_FALSE(p.state.gameInProgress);
@@ -206,7 +229,7 @@ TEST_P(DeathAnimation, HeadBlinks31TimesWithRisingTonesAndShorteningPauses) {
   ASSERT_TRUE(game::runTick(p));
   ASSERT_TRUE(game::runTick(p));
   const auto picture = hm.m.screen.pixels();
-  press(rightArrow);  // back into the neck
+  press(keys::right);  // back into the neck
   ASSERT_FALSE(game::runTick(p));
   // The tip of headLeft, on the cell's middle row at its left edge.
   HeadWatch watch(hm.m, p.state.headX, p.state.headY + 2);

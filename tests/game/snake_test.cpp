@@ -70,7 +70,7 @@ TEST_F(SnakeTest, WorkedExampleOfThreeTicksToTheLeft) {
 
 TEST_F(SnakeTest, UpArrowInTheFirstTickLeavesACornerTheTailFollows) {
   startGame(1);
-  press(upArrow);
+  press(keys::up);
   ASSERT_TRUE(game::runTick(p));
   EXPECT_TRUE(shows(180, 70, sprites().cornerUpRight));
   EXPECT_EQ(p.state.headX, 180);
@@ -143,15 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
     BothWaysRound, SnakeCorners,
     ::testing::Values(
         Round{"upRightDownLeft",
-              {{{upArrow, &assets::SpriteSet::cornerUpRight, &assets::SpriteSet::tailUp},
-                {rightArrow, &assets::SpriteSet::cornerRightDown, &assets::SpriteSet::tailRight},
-                {downArrow, &assets::SpriteSet::cornerLeftDown, &assets::SpriteSet::tailDown},
-                {leftArrow, &assets::SpriteSet::cornerUpLeft, &assets::SpriteSet::tailLeft}}}},
+              {{{keys::up, &assets::SpriteSet::cornerUpRight, &assets::SpriteSet::tailUp},
+                {keys::right, &assets::SpriteSet::cornerRightDown, &assets::SpriteSet::tailRight},
+                {keys::down, &assets::SpriteSet::cornerLeftDown, &assets::SpriteSet::tailDown},
+                {keys::left, &assets::SpriteSet::cornerUpLeft, &assets::SpriteSet::tailLeft}}}},
         Round{"downRightUpLeft",
-              {{{downArrow, &assets::SpriteSet::cornerRightDown, &assets::SpriteSet::tailDown},
-                {rightArrow, &assets::SpriteSet::cornerUpRight, &assets::SpriteSet::tailRight},
-                {upArrow, &assets::SpriteSet::cornerUpLeft, &assets::SpriteSet::tailUp},
-                {leftArrow, &assets::SpriteSet::cornerLeftDown, &assets::SpriteSet::tailLeft}}}}),
+              {{{keys::down, &assets::SpriteSet::cornerRightDown, &assets::SpriteSet::tailDown},
+                {keys::right, &assets::SpriteSet::cornerUpRight, &assets::SpriteSet::tailRight},
+                {keys::up, &assets::SpriteSet::cornerUpLeft, &assets::SpriteSet::tailUp},
+                {keys::left, &assets::SpriteSet::cornerLeftDown, &assets::SpriteSet::tailLeft}}}}),
     [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Reversing: the way back is the snake's own neck. The move ends the game and draws nothing:
@@ -190,10 +190,10 @@ TEST_P(SnakeReversal, EndsTheGameWithoutDrawing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryHeading, SnakeReversal,
-                         ::testing::Values(Reversal{"left", {}, rightArrow},
-                                           Reversal{"up", {upArrow}, downArrow},
-                                           Reversal{"right", {upArrow, rightArrow}, leftArrow},
-                                           Reversal{"down", {downArrow}, upArrow}),
+                         ::testing::Values(Reversal{"left", {}, keys::right},
+                                           Reversal{"up", {keys::up}, keys::down},
+                                           Reversal{"right", {keys::up, keys::right}, keys::left},
+                                           Reversal{"down", {keys::down}, keys::up}),
                          [](const auto& testParam) { return std::string(testParam.param.name); });
 
 // Leaving the grid on each side, in every option: routes from the start that stay clear of

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,37 +12,11 @@
 
 #include "app/program.h"
 #include "machine/time.h"
+#include "support/keys.h"
+#include "support/records_text.h"
 #include "support/test_support.h"
 
 namespace testing_support {
-
-// Keys as the keyboard hands them to the buffer (character code, scan code).
-namespace keys {
-inline constexpr machine::Key up{0, 72}, down{0, 80}, left{0, 75}, right{0, 77};
-inline constexpr machine::Key home{0, 71}, del{0, 83}, f1{0, 59}, pgDn{0, 81};
-inline constexpr machine::Key enter{13, 28}, backspace{8, 14}, tab{9, 15}, escape{27, 1};
-constexpr machine::Key character(char c) {
-  return {static_cast<std::uint8_t>(c), 0};
-}
-}  // namespace keys
-
-// The records file that goes with the game.
-inline std::string shippedRecords() {
-  return readFile(std::filesystem::path(DURLO_SOURCE_DIR) / "data" / "durlo.rec");
-}
-
-// A records file as the game writes it: the speed byte, five 23-character lines, a line end,
-// the end-of-file mark and the zero filling.
-inline std::string recordsFileBytes(int speedByte, const std::array<std::string, 5>& lines) {
-  std::string bytes(1, static_cast<char>(speedByte));
-  for (const std::string& line : lines) {
-    EXPECT_EQ(line.size(), 23u) << "a record line of the test is not 23 characters: " << line;
-    bytes += line;
-  }
-  bytes += "\r\n\x1a";
-  bytes += std::string(9, '\0');
-  return bytes;
-}
 
 // Milliseconds of program time.
 constexpr machine::Time ms(std::int64_t n) {

@@ -1,4 +1,4 @@
-#include "faults/fault_fixture.h"
+#include "faults/private_mounts.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -8,11 +8,6 @@
 
 #include <cstdio>
 #include <exception>
-
-#include "game/main_loop.h"
-#include "game/pace.h"
-#include "game/play_field.h"
-#include "game/snake.h"
 
 namespace faults {
 
@@ -48,48 +43,6 @@ bool enterPrivateMounts() {
 }
 
 }  // namespace
-
-std::string recordLine(int score, const std::string& name) {
-  std::string digits = std::to_string(score);
-  digits.insert(0, 3 - digits.size(), '0');
-  std::string paddedName = name;
-  paddedName.resize(9, ' ');
-  return digits + " \xAF" + paddedName + " 05\xFA" + "03\xFA" + "87";
-}
-
-std::string recordsFileBytes(const std::array<std::string, 6>& lines) {
-  std::string bytes(1, static_cast<char>(game::shippedSpeedFactor));
-  for (int option = 1; option <= 5; ++option) bytes += lines[option];
-  bytes += "\r\n\x1A";
-  bytes.resize(128, '\0');
-  return bytes;
-}
-
-HeadlessProgram::HeadlessProgram(int recordScore) {
-  hm.m.seedRandom(7);
-  p.state.speedFactor = game::shippedSpeedFactor;
-  p.state.playerName = machine::blanks(9);
-  for (int option = 1; option <= 5; ++option) p.state.recordLines[option] = recordLine(recordScore);
-}
-
-void HeadlessProgram::startGame(int option) {
-  p.state.gameOption = static_cast<game::Int>(option);
-  game::drawPlayField(p);
-  game::setUpGame(p);
-}
-
-machine::Key squareTurn(game::Int headDirection) {
-  switch (headDirection) {
-    case game::left:
-      return downArrow;
-    case game::down:
-      return rightArrow;
-    case game::right:
-      return upArrow;
-    default:
-      return leftArrow;
-  }
-}
 
 std::optional<std::string> inPrivateMounts(const std::function<std::string()>& body) {
   int report[2];
