@@ -14,26 +14,15 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$source_dir/data/durlo.rec" "$work/"
 
-# Enter at 500 ms; the first tick comes when the start tune lets go (1158 sound units after
-# its first note, which waits for the sound player's next step); then one key half a tick
-# ahead of each tick, turning left each time, and the close after the last tick.
-timing='hz = 1193182; unit = 2048; tick = (27 * 40 + 1701) * 48
-  enter = int((500 * hz + 500) / 1000); enter = int((enter + 11931) / 11932) * 11932
-  first = int((enter + unit - 1) / unit) * unit + 1158 * unit'
-keys() {
-  awk -v ticks="$1" "BEGIN { $timing"'
-    split("Down Right Up Left", keys, " ")
-    print "500 key Enter"
-    for (k = 0; k < ticks; ++k) printf "%d key %s\n", (first + k * tick - tick / 2) * 1000 / hz, keys[k % 4 + 1]
-    printf "%d close\n", (first + ticks * tick - tick / 2) * 1000 / hz
-  }'
-}
-first_tick_units=$(awk "BEGIN { $timing; print first / unit }")
+# The game: the snake steered round its square for a number of ticks, by a key script that the
+# benchmarks' own generator (built beside the program) writes.
+square_keys="$(dirname "$durlo")/bench/durlo_square_keys"
+first_tick_units=$("$square_keys" 0 | sed -n 's/^# first tick at sound unit //p')
 
 # Total instructions of one run of $1 ticks. A snake that met something (its sound comes
 # after the start tune) would make the run shorter than its ticks: that fails the count.
 instructions() {
-  keys "$1" >"$work/run.keys"
+  "$square_keys" "$1" >"$work/run.keys"
   (cd "$work" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
     "$durlo" --headless --keys run.keys --clock 13:05:07 --date 03-05-1987 \
     --sound-log sound.log >/dev/null 2>&1)

@@ -16,7 +16,7 @@ source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$source_dir"
 scripts/setup.sh
 scripts/configure.sh release
-cmake --build --preset release --target durlo durlo_bench durlo_pacing >/dev/null
+cmake --build --preset release --target durlo durlo_bench durlo_pacing durlo_square_keys >/dev/null
 build="$source_dir/build/release"
 min_time=0.5
 [ "${1:-}" = "--quick" ] && min_time=0.05
@@ -46,14 +46,12 @@ row() {
 echo "bench: durlo_bench (Google Benchmark)" >&2
 "$build/bench/durlo_bench" --benchmark_min_time="$min_time" --benchmark_format=json \
   >"$work/bench.json" 2>/dev/null
-python3 - "$work/bench.json" "$work/tick_periods" >>"$table" <<'EOF'
+python3 - "$work/bench.json" >>"$table" <<'EOF'
 import json, sys
 benchmarks = json.load(open(sys.argv[1]))["benchmarks"]
-# Each option's tick pause in seconds, as the benchmark of its tick reports it in timer periods;
-# option 1's in periods for the key script of the window's figures.
+# Each option's tick pause in seconds, as the benchmark of its tick reports it in timer periods.
 pause = {int(b["name"].split(":")[1]): b["pause_periods"] / 1193182
          for b in benchmarks if b["name"].startswith("oneTick/option:")}
-open(sys.argv[2], "w").write("%d\n" % round(pause[1] * 1193182))
 unit = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 def seconds(b): return b["real_time"] * unit[b["time_unit"]]
 def show(s):
@@ -188,20 +186,8 @@ else
   row "window: CPU while the menu waits" "$menu_cpu % of a core (game thread $menu_main %)" \
     "< 1 %" "$(awk -v c="$menu_cpu" 'BEGIN { print (c < 1) ? 1 : 0 }')"
 
-  # CPU during a game of option 1: Enter at 500 ms, the first tick when the start tune lets go
-  # (1158 sound units after its first note, which waits for the sound player's next step), then
-  # one key half a tick ahead of each tick, steering round the 2 × 2 square. 10 s of play.
-  {
-    echo "500 key Enter"
-    awk -v tick="$(cat "$work/tick_periods")" 'BEGIN {
-      hz = 1193182; unit = 2048
-      enter = int((500 * hz + 500) / 1000); enter = int((enter + 11931) / 11932) * 11932
-      first = int((enter + unit - 1) / unit) * unit + 1158 * unit
-      split("Down Right Up Left", keys, " ")
-      for (k = 0; k < 150; ++k) printf "%d key %s\n", (first + k * tick - tick / 2) * 1000 / hz, keys[k % 4 + 1]
-      printf "%d close\n", (first + 150 * tick) * 1000 / hz
-    }'
-  } >"$work/game.keys"
+  # CPU during a game of option 1 steered round the 2 × 2 square: 10 s of play.
+  "$build/bench/durlo_square_keys" 150 >"$work/game.keys"
   start_game game.keys
   sleep 4
   read -r game_cpu game_main < <(cpu_share "$game_pid" 10)
