@@ -2,7 +2,8 @@
 # Sets everything up, builds the game and starts it playing in the player's data directory,
 # where the shipped records file is put on the first run only. Arguments go to the game; the
 # files they name are taken from the directory this was started in.
-# The build includes what `cmake --install build/release` installs beside the program.
+# The build includes everything `cmake --install build/release` installs: the program, its
+# icons and its documents.
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 (
@@ -10,7 +11,7 @@ source_dir="$(cd "$(dirname "$0")/.." && pwd)"
   scripts/setup.sh
   [ -e build/release/build.ninja ] || echo "play: building the game (the first build takes a minute or so)"
   scripts/configure.sh release
-  cmake --build --preset release --target durlo durlo_icons
+  cmake --build --preset release --target durlo durlo_icons durlo_docs
 )
 data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/durlo"
 mkdir -p "$data_dir"
