@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
 done
 if [ -z "$programs" ]; then
   "$source_dir/scripts/setup.sh"
-  cmake --preset release -S "$source_dir" >/dev/null
+  "$source_dir/scripts/configure.sh" release
   cmake --build --preset release --target durlo durlo_enlarge_picture >/dev/null
   programs="$source_dir/build/release"
 fi
