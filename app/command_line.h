@@ -14,7 +14,8 @@
 namespace app {
 
 struct Options {
-  int scale = 3;  // window of scale × 320 by scale × 240 pixels
+  // Window of scale × 320 by scale × 240 pixels; nothing: the size of the settings, else 3.
+  std::optional<int> scale;
   bool fullscreen = false;
   bool mute = false;
   bool headless = false;

@@ -9,10 +9,12 @@
 #include "machine/headless/stop_signals.h"
 #include "machine/headless/virtual_clock.h"
 #include "machine/key_script.h"
+#include "machine/user_folders.h"
 #include "machine/wall_clock.h"
 
 #ifdef DURLO_HAVE_SDL
 #include "app/icon.h"
+#include "app/settings.h"
 #include "machine/real_timeline.h"
 #include "machine/sdl/sdl_host.h"
 #endif
@@ -23,8 +25,7 @@ namespace {
 int runHeadless(const app::Options& options, const machine::KeyScript& script,
                 const machine::LocalTime& now) {
   machine::headless::VirtualClock clock(app::virtualStart(options, script, now));
-  const auto connect = [&clock](const machine::Screen&, machine::InputSink&,
-                                const app::Host::Screenshot&) {
+  const auto connect = [&clock](const machine::Screen&, machine::InputSink&) {
     // A stop signal ends the run at its next wait, the way a closed window does.
     machine::headless::catchStopSignals();
     clock.onWait([](machine::Time) {
@@ -35,17 +36,54 @@ int runHeadless(const app::Options& options, const machine::KeyScript& script,
 }
 
 #ifdef DURLO_HAVE_SDL
-// The window, its keys and its speaker, on the real clock.
+// The player's changes in the window go to the settings file, each as it is made; the size
+// the player gave the window goes at the end of the run.
+void keepSettings(machine::sdl::SdlHost& window, app::SettingsFile& file) {
+  window.controls().onChange([&window, &file](machine::sdl::Setting which) {
+    app::Settings stored = file.settings();
+    const machine::sdl::SoundSettings& sound = window.controls().sound();
+    switch (which) {
+      case machine::sdl::Setting::fullscreen:
+        stored.fullscreen = window.window().fullscreen();
+        break;
+      case machine::sdl::Setting::volume:
+        stored.volume = sound.volume;
+        break;
+      case machine::sdl::Setting::mute:
+        stored.mute = sound.mute;
+        break;
+    }
+    file.change(stored);
+  });
+}
+
+// The window, its keys and its speaker, on the real clock, as the settings and the command
+// line ask.
 int runWindow(const app::Options& options, const machine::KeyScript& script,
               const machine::LocalTime& now, std::int64_t startedAt) {
-  machine::sdl::SdlHost window({options.scale, options.fullscreen}, options.mute, now);
+  const machine::Environment env = machine::processEnvironment();
+  app::SettingsFile file(app::settingsPath(env));
+  const app::Settings run = app::withCommandLine(file.settings(), options);
+  machine::sdl::WindowSettings shape{options.scale.value_or(3), run.fullscreen};
+  if (run.windowSize && !options.scale) {
+    shape.width = run.windowSize->width;
+    shape.height = run.windowSize->height;
+  }
+  machine::sdl::SdlHost window(shape, {run.volume, run.mute}, machine::screenshotFolder(env),
+                               now);
+  const auto opened = window.window().windowedSize();
   window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
-  const auto connect = [&window](const machine::Screen& screen, machine::InputSink& inputs,
-                                 app::Host::Screenshot screenshot) {
-    window.connect(screen, inputs, std::move(screenshot));
+  keepSettings(window, file);
+  const auto connect = [&window](const machine::Screen& screen, machine::InputSink& inputs) {
+    window.connect(screen, inputs);
   };
   const int status =
       app::runSession({window.clock(), window.speaker(), connect, false}, options, script);
+  if (const auto left = window.window().windowedSize(); left != opened) {
+    app::Settings stored = file.settings();
+    stored.windowSize = app::WindowSize{left.first, left.second};
+    file.change(stored);
+  }
   window.report(startedAt);
   return status;
 }

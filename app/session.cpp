@@ -121,7 +121,7 @@ int runSession(const Host& host, const Options& options, const machine::KeyScrip
   files.attach(m);
   const auto shoot = [&files](const std::filesystem::path& file) { files.shoot(file); };
   machine::scheduleScript(script, host.clock, files, shoot, host.closesAfterScript);
-  if (host.connect) host.connect(m.screen, files, shoot);
+  if (host.connect) host.connect(m.screen, files);
   const int status = runProgram(m);
   const bool whole = files.finish();
   return status == 0 && !whole ? outputsIncomplete : status;

@@ -25,7 +25,7 @@ class CannotStart : public std::runtime_error {
 };
 
 // What the command line asks a run to write beside the game: the sound log, the recording of
-// its keys, and the shots of the key script and of the screenshot key. It stands between
+// its keys, and the shots of the key script. It stands between
 // the host and the machine's keyboard, so that the recording sees every key in the order it
 // reaches the buffer.
 class SessionFiles : public machine::InputSink {
@@ -53,15 +53,12 @@ class SessionFiles : public machine::InputSink {
 
 // What the session needs of a host.
 struct Host {
-  using Screenshot = std::function<void(const std::filesystem::path&)>;
-
   machine::Clock& clock;
   // The host's sound output; nothing for a silent host (the timing stays the same).
   machine::AudioSink* speaker = nullptr;
-  // Called last before the program's first step: the screen to show, where the host's keys
-  // go, and what its screenshot key does with a file name. A real-time host starts its
-  // program time here.
-  std::function<void(const machine::Screen&, machine::InputSink&, Screenshot)> connect;
+  // Called last before the program's first step: the screen to show and where the host's
+  // keys go. A real-time host starts its program time here.
+  std::function<void(const machine::Screen&, machine::InputSink&)> connect;
   // A key script without `close` closes 60 s of program time after its last event (headless
   // runs, which would otherwise never end).
   bool closesAfterScript = false;

@@ -358,6 +358,14 @@ void Files::writeLineEnd() {
   writeText("\r\n");
 }
 
+// Any other file (the settings) saved the records file's way, with its bytes as they are.
+void Files::replaceFile(const std::string& name, std::string_view bytes) {
+  openForWriting(name);
+  writeData_ = bytes;
+  asIs_ = true;
+  commitWrite();
+}
+
 void Files::closeFiles() {
   closeReading();
   if (writing_) commitWrite();
@@ -368,8 +376,10 @@ void Files::closeFiles() {
 // file from its start and it is cut to their length before the flush.
 void Files::commitWrite() {
   std::string bytes = writeData_;
-  bytes += endOfFileMark;
-  bytes.append((blockSize - bytes.size() % blockSize) % blockSize, '\0');
+  if (!asIs_) {
+    bytes += endOfFileMark;
+    bytes.append((blockSize - bytes.size() % blockSize) % blockSize, '\0');
+  }
 
   int error = injectedFailure(SaveStep::write);
   if (error == 0) error = writeAll(writeFd_, bytes);
@@ -410,6 +420,7 @@ void Files::dropWrite() {
   writeTarget_.clear();
   writeData_.clear();
   writing_ = false;
+  asIs_ = false;
 }
 
 // The end of the program: every open file is let go, nothing half-saved replaces anything.

@@ -40,6 +40,10 @@ class Files {
   // bytes to the next multiple of 128, is flushed to disk and replaces the old file; a failure
   // at any step leaves the old file as it was and fails with 61, 67, 70, 71 or 72.
   void closeFiles();
+  // A file beside the game other than the records (the settings) saved the same way, with
+  // `bytes` as they are: no end-of-file mark, no filling. Fails as closeFiles does, the old
+  // file staying as it was.
+  void replaceFile(const std::string& name, std::string_view bytes);
   // Drops every open file without writing anything (the end of the program).
   void abandon();
 
@@ -77,6 +81,7 @@ class Files {
   int writeFd_ = -1;
   int lockFd_ = -1;       // holds the temporary file's lock until the save is over
   bool inPlace_ = false;  // the bytes go over the old file (its folder refused a new one)
+  bool asIs_ = false;     // the bytes are written without mark or filling
   bool writing_ = false;
   Injected injected_;
 };

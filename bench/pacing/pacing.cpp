@@ -91,9 +91,9 @@ void report(int option, const TickEnds& ends) {
 
 int main() {
   try {
-    sdl::SdlHost window({1, false}, true, machine::readWallClock());
+    sdl::SdlHost window({1, false}, {100, true}, ".", machine::readWallClock());
     machine::Machine m(window.clock(), assets::cp437Font());
-    window.connect(m.screen, m, {});
+    window.connect(m.screen, m);
     for (const int option : {1, 3}) report(option, tickEnds(m, window.timeline(), option));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "durlo_pacing: %s\n", e.what());

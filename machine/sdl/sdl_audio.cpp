@@ -13,7 +13,7 @@ namespace {
 
 constexpr int wantedRate = 48000;
 constexpr int wantedFrames = 256;  // 5.3 ms at 48 kHz
-constexpr double volume = 0.2;     // of full scale; the corrected edges stay within ±1.1
+constexpr double fullLevel = 0.2;  // of full scale; the corrected edges stay within ±1.1
 constexpr double rampSeconds = 0.0004;
 constexpr double renderMargin = 0.002;  // seconds beyond one buffer in the render delay
 // Further than this from the real clock (at the start, after the program was stopped) the
@@ -147,6 +147,7 @@ void SdlAudio::render(float* out, int frames) {
   }
   while (!tones_.empty() && tones_.front().end <= position_) tones_.pop_front();
   const double rampStep = 1.0 / (rampSeconds * rate_);
+  const double amplitude = fullLevel * volume_.load();
   std::size_t index = 0;
   for (int i = 0; i < frames; ++i) {
     const double t = position_ + i * perFrame;
@@ -175,7 +176,7 @@ void SdlAudio::render(float* out, int frames) {
     v -= polyBlep(std::fmod(phase_ + 0.5, 1.0), dt);
     phase_ += dt;
     if (phase_ >= 1.0) phase_ -= 1.0;
-    out[i] = static_cast<float>(volume * level_ * v);
+    out[i] = static_cast<float>(amplitude * level_ * v);
   }
   position_ += frames * perFrame;
 }

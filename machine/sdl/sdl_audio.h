@@ -6,7 +6,8 @@
 //   with or without a device, and a missing or failing device leaves the game silent;
 // - a square wave with PolyBLEP-corrected edges at the device's own rate, so the high notes
 //   of the fanfare do not alias into a whine; gentle ramps where a tone starts or stops;
-// - a fixed volume well below full scale, which never clips;
+// - a level well below full scale, which never clips, scaled by the player's volume (which
+//   changes the loudness and nothing else: the timeline stays the same);
 // - a small device buffer and a render delay of one buffer, for an output latency under
 //   25 ms (latency() tells the figure);
 // - the callback follows the window's program time on the real clock, so a tone sounds when
@@ -16,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <string>
@@ -42,6 +44,9 @@ class SdlAudio : public AudioSink {
   // The largest delay seen between a tone's program time and its first rendered sample,
   // in seconds (0 when none sounded yet).
   double worstOnsetDelay() const { return worstOnset_.load(); }
+
+  // The player's volume, from 0 (silent) to 1 (the full level); taken by the next samples.
+  void setVolume(double share) { volume_ = std::clamp(share, 0.0, 1.0); }
 
   void schedule(const ToneEntry& entry) override;
   void silenceFrom(Time from) override;
@@ -71,6 +76,7 @@ class SdlAudio : public AudioSink {
   double level_ = 0;     // gate, 0..1
   double frequency_ = 0;
   std::atomic<double> worstOnset_ = 0;
+  std::atomic<double> volume_ = 1;
   double onsetStart_ = -1;
   bool sounding_ = false;
 };

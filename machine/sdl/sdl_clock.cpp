@@ -19,11 +19,10 @@ SdlClock::SdlClock(Display& display, std::int64_t refreshPeriod, SdlKeys& keys,
       start_(startReading) {}
 
 // The screen shown while waiting and the keyboard the keys go to.
-void SdlClock::attach(const Screen& screen, InputSink& inputs,
-                      std::function<void(const std::filesystem::path&)> screenshot) {
+void SdlClock::attach(const Screen& screen, InputSink& inputs, WindowEvents window) {
   presenter_.attach(screen);
   inputs_ = &inputs;
-  screenshot_ = std::move(screenshot);
+  window_ = std::move(window);
 }
 
 // The status row's clock: the start's reading until the first wait, then the wall clock.
@@ -43,17 +42,11 @@ void SdlClock::handle(const SDL_Event& event) {
   if (losesPicture(event)) presenter_.showAgain();
   if (closing_) return;
   const Translation t = keys_.translate(event);
-  switch (t.command) {
-    case WindowCommand::toggleFullscreen:
-      display_.toggleFullscreen();
-      presenter_.showAgain();
-      break;
-    case WindowCommand::screenshot:
-      if (screenshot_) screenshot_(nextScreenshotName());
-      break;
-    case WindowCommand::none:
-      break;
+  if (t.command == WindowCommand::toggleFullscreen) {
+    display_.toggleFullscreen();
+    presenter_.showAgain();
   }
+  if (window_) window_(event, t.command);
   if (!inputs_) return;
   const Time stamp = nextScriptTime(now());
   followHeldKey(event, t, stamp);

@@ -23,7 +23,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <utility>
 
@@ -42,9 +41,11 @@ class SdlClock : public Clock {
   SdlClock(Display& display, std::int64_t refreshPeriod, SdlKeys& keys, RealTimeline& timeline,
            const LocalTime& startReading);
 
-  // The screen to show, where keys go, and what PrintScreen and F12 do with a file name.
-  void attach(const Screen& screen, InputSink& inputs,
-              std::function<void(const std::filesystem::path&)> screenshot);
+  // What the window's own events and keys do (screenshots, sound, its size); told of every
+  // event but the close, with the command of its keys, after full screen was toggled.
+  using WindowEvents = std::function<void(const SDL_Event&, WindowCommand)>;
+  // The screen to show, where keys go, and what the window's own events do.
+  void attach(const Screen& screen, InputSink& inputs, WindowEvents window);
 
   Time now() const override { return events_.now(); }
   void waitUntil(Time until) override;
@@ -68,7 +69,7 @@ class SdlClock : public Clock {
   RealTimeline& timeline_;
   LocalTime start_;
   InputSink* inputs_ = nullptr;
-  std::function<void(const std::filesystem::path&)> screenshot_;
+  WindowEvents window_;
 
   EventQueue events_;
   KeyRepeat repeat_;

@@ -23,18 +23,22 @@ bool tracing() {
   return v && *v && *v != '0';
 }
 
-SdlHost::SdlHost(const WindowSettings& settings, bool mute, const LocalTime& startReading)
+SdlHost::SdlHost(const WindowSettings& settings, const SoundSettings& sound,
+                 const std::filesystem::path& shotFolder, const LocalTime& startReading)
     : window_(settings),
       timeline_(monotonicNanoseconds()),
+      audio_(timeline_),
+      controls_(window_, audio_.open() ? &audio_ : nullptr, sound, shotFolder),
       clock_(window_, window_.refreshPeriod(), keys_, timeline_, startReading) {
-  if (!mute) audio_.emplace(timeline_);
   std::signal(SIGHUP, onHangUp);
 }
 
 // The run is about to start: the clock sees the screen and the keys, and time begins.
-void SdlHost::connect(const Screen& screen, InputSink& inputs,
-                      std::function<void(const std::filesystem::path&)> screenshot) {
-  clock_.attach(screen, inputs, std::move(screenshot));
+void SdlHost::connect(const Screen& screen, InputSink& inputs) {
+  controls_.attach(screen);
+  clock_.attach(screen, inputs, [this](const SDL_Event& event, WindowCommand command) {
+    controls_.handle(event, command);
+  });
   timeline_.restart(monotonicNanoseconds());
 }
 
@@ -43,12 +47,12 @@ void SdlHost::report(std::int64_t startedAt) const {
   if (!tracing()) return;
   std::fprintf(stderr, "durlo: renderer %s, refresh %.1f Hz\n", window_.rendererName().c_str(),
                1e9 / static_cast<double>(window_.refreshPeriod()));
-  if (audio_ && audio_->open()) {
+  if (audio_.open()) {
     std::fprintf(
         stderr, "durlo: audio %s, latency %.1f ms by design, worst tone onset %.1f ms late\n",
-        audio_->description().c_str(), audio_->latency() * 1e3, audio_->worstOnsetDelay() * 1e3);
+        audio_.description().c_str(), audio_.latency() * 1e3, audio_.worstOnsetDelay() * 1e3);
   } else {
-    std::fprintf(stderr, "durlo: %s\n", audio_ ? audio_->description().c_str() : "muted");
+    std::fprintf(stderr, "durlo: %s\n", audio_.description().c_str());
   }
   std::fprintf(stderr, "durlo: first picture %.1f ms after start\n",
                static_cast<double>(clock_.firstPresent() - startedAt) * 1e-6);

@@ -2,24 +2,24 @@
 // reverse, and the figures DURLO_TRACE=1 asks for.
 //
 // Checklist of what it holds:
-// - the window (the display), its key translator, the real timeline, the speaker unless the
-//   run is muted, and the clock that waits on all of them;
+// - the window (the display), its key translator, the real timeline, the speaker (muted, it
+//   plays at level 0, so that the sound can be switched on again), the window's own keys
+//   (SdlControls) and the clock that waits on all of them;
+// - connect() hands the clock the screen and the keys' destination, and starts program time:
+//   call it last before the program's first step;
 // - SIGHUP closes the window as SIGINT and SIGTERM do (SDL's own handling of those);
-// - connect() hands the clock the screen, the keys' destination and the screenshot writer,
-//   and starts program time: call it last before the program's first step;
 // - with DURLO_TRACE=1, report() tells the renderer, the audio device, the time to the first
 //   picture; the largest resident size follows once SDL is shut down.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <optional>
 
 #include "machine/backend.h"
 #include "machine/real_timeline.h"
 #include "machine/sdl/sdl_audio.h"
 #include "machine/sdl/sdl_clock.h"
+#include "machine/sdl/sdl_controls.h"
 #include "machine/sdl/sdl_keys.h"
 #include "machine/sdl/sdl_window.h"
 
@@ -30,20 +30,21 @@ bool tracing();
 
 class SdlHost {
  public:
-  // Opens the window (throws NoDisplay without one) and, unless `mute`, the audio device.
-  // `startReading` is the wall clock as read at the start, which the clock gives until its
-  // first wait.
-  SdlHost(const WindowSettings& settings, bool mute, const LocalTime& startReading);
+  // Opens the window (throws NoDisplay without one) and the audio device; screenshots go
+  // into `shotFolder`. `startReading` is the wall clock as read at the start, which the clock
+  // gives until its first wait.
+  SdlHost(const WindowSettings& settings, const SoundSettings& sound,
+          const std::filesystem::path& shotFolder, const LocalTime& startReading);
 
   SdlWindow& window() { return window_; }
   SdlClock& clock() { return clock_; }
+  SdlControls& controls() { return controls_; }
   const RealTimeline& timeline() const { return timeline_; }
   // The speaker, when there is a device to play on.
-  AudioSink* speaker() { return audio_ && audio_->open() ? &*audio_ : nullptr; }
+  AudioSink* speaker() { return audio_.open() ? &audio_ : nullptr; }
 
-  // The screen to show, where keys go and what the screenshot key does; program time 0 is now.
-  void connect(const Screen& screen, InputSink& inputs,
-               std::function<void(const std::filesystem::path&)> screenshot);
+  // The screen to show and where keys go; program time 0 is now.
+  void connect(const Screen& screen, InputSink& inputs);
   // With DURLO_TRACE=1, the window's figures on the standard error; `startedAt` is the real
   // moment the process started (monotonicNanoseconds()).
   void report(std::int64_t startedAt) const;
@@ -60,7 +61,8 @@ class SdlHost {
   SdlWindow window_;
   SdlKeys keys_;
   RealTimeline timeline_;
-  std::optional<SdlAudio> audio_;
+  SdlAudio audio_;
+  SdlControls controls_;
   SdlClock clock_;
 };
 

@@ -137,7 +137,7 @@ Translation SdlKeys::translate(const SDL_Event& event) {
       Translation t = keyDown(event.key);
       if (event.key.repeat != 0) {
         if (t.typesText) repeatText_ = event.key.timestamp;
-        return {};
+        return {{}, t.command};  // only the volume keys go on while held
       }
       return t;
     }
@@ -196,6 +196,17 @@ Translation SdlKeys::keyDown(const SDL_KeyboardEvent& e) {
   if (sc == SDL_SCANCODE_PRINTSCREEN || sc == SDL_SCANCODE_F12) {
     if (first) t.command = WindowCommand::screenshot;
     return t;
+  }
+  if ((mod & KMOD_ALT) != 0 && !ctrl) {
+    const WindowCommand sound = sc == SDL_SCANCODE_UP     ? WindowCommand::volumeUp
+                                : sc == SDL_SCANCODE_DOWN ? WindowCommand::volumeDown
+                                : sc == SDL_SCANCODE_END  ? WindowCommand::toggleMute
+                                                          : WindowCommand::none;
+    if (sound != WindowCommand::none) {
+      // Held, the volume goes on changing; the sound switch does not flicker.
+      if (first || sound != WindowCommand::toggleMute) t.command = sound;
+      return t;
+    }
   }
   if (ctrl && (sc == SDL_SCANCODE_PAUSE || sc == SDL_SCANCODE_SCROLLLOCK || sym == SDLK_CANCEL)) {
     t.keys.push_back(breakKey);

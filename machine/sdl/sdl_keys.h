@@ -12,8 +12,10 @@
 // - Ctrl+Pause (or Ctrl+ScrollLock) as the break key;
 // - the system's repeats of a held key give nothing (the clock repeats it at the PC's rate:
 //   machine/key_repeat.h), nor does the text they type;
-// - Alt+Enter and F11 toggle full screen, PrintScreen and F12 take a screenshot: neither
-//   reaches the game;
+// - Alt+Enter and F11 toggle full screen, PrintScreen and F12 take a screenshot, Alt+Up and
+//   Alt+Down turn the volume up and down, Alt+End turns the sound off and on: none reaches the
+//   game. (On the PC, Alt with a grey arrow or End gives the game nothing it reads; Alt+M
+//   would not do for the sound, since its scan code 50 steers the snake down.)
 // - a game controller: its direction pad gives the arrows, A and Start Enter, B Backspace.
 #pragma once
 
@@ -28,7 +30,7 @@
 
 namespace machine::sdl {
 
-enum class WindowCommand { none, toggleFullscreen, screenshot };
+enum class WindowCommand { none, toggleFullscreen, screenshot, volumeUp, volumeDown, toggleMute };
 
 struct Translation {
   std::vector<Key> keys;  // for the type-ahead buffer, in order

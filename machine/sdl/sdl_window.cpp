@@ -1,6 +1,7 @@
 #include "machine/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,17 +84,16 @@ int fittingScale(int asked) {
   return fits;
 }
 
-}  // namespace
-
-// The first durlo-NNNN.png not taken yet.
-std::filesystem::path nextScreenshotName(const std::filesystem::path& directory) {
-  for (int n = 1;; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "durlo-%04d.png", n);
-    std::error_code ignored;
-    if (!std::filesystem::exists(directory / name, ignored)) return directory / name;
-  }
+// A size the window was left at, made smaller when it would not fit the screen's usable area
+// now (the player may have moved to a smaller screen).
+std::pair<int, int> fittingSize(int width, int height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {width, height};
+  return {std::clamp(width, 320, std::max(320, usable.w)),
+          std::clamp(height, 240, std::max(240, usable.h))};
 }
+
+}  // namespace
 
 // Opens the window of the game, or says why there is no display for it.
 SdlWindow::SdlWindow(const WindowSettings& settings) {
@@ -105,9 +105,15 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   startVideo();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int scale = fittingScale(settings.scale);
-  window_ = SDL_CreateWindow("DURLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * 320,
-                             scale * 240, flags);
+  if (settings.width > 0 && settings.height > 0) {
+    windowedSize_ = fittingSize(settings.width, settings.height);
+  } else {
+    const int scale = fittingScale(settings.scale);
+    windowedSize_ = {scale * 320, scale * 240};
+  }
+  const auto [width, height] = windowedSize_;
+  window_ = SDL_CreateWindow("DURLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
   if (!window_) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -314,6 +320,29 @@ PixelSize SdlWindow::shownSize(int width, int height) {
   if (!windowSystemSize_) return {width, height};
   return {std::clamp(windowSystemSize_->width, 1, std::max(width, 1)),
           std::clamp(windowSystemSize_->height, 1, std::max(height, 1))};
+}
+
+bool SdlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// The size a player gave the window, not the one full screen or maximising gave it.
+std::pair<int, int> SdlWindow::windowedSize() {
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
+    SDL_GetWindowSize(window_, &windowedSize_.first, &windowedSize_.second);
+  }
+  return windowedSize_;
+}
+
+// The title as written, in UTF-8: X11 converts a title through the character set of the C
+// library's locale, which stays "C" (seven bits) in the game, so for the moment of the change
+// it is UTF-8; nothing else of the program sees it.
+void SdlWindow::setTitle(const std::string& title) {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  const bool utf8 = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+  SDL_SetWindowTitle(window_, title.c_str());
+  if (utf8) std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 // Notes a reset of the renderer's device as SDL reports it (the textures are made again

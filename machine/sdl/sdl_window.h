@@ -23,6 +23,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "machine/backend.h"
 #include "machine/sdl/sdl_drawable.h"
@@ -39,6 +40,7 @@ class NoDisplay : public std::runtime_error {
 struct WindowSettings {
   int scale = 3;
   bool fullscreen = false;
+  int width = 0, height = 0;  // the window's size, when given instead of the scale
 };
 
 class SdlWindow : public Display {
@@ -54,6 +56,11 @@ class SdlWindow : public Display {
   // Shows the picture (black while the display is off).
   void present(const Screen& screen) override;
   void toggleFullscreen() override;
+  bool fullscreen() const;
+  // The size of the window when it is neither full screen nor maximised, in the desktop's
+  // units (the last such size while it is).
+  std::pair<int, int> windowedSize();
+  void setTitle(const std::string& title);
   // The display's refresh period in nanoseconds.
   std::int64_t refreshPeriod() const;
   const std::string& rendererName() const { return rendererName_; }
@@ -77,11 +84,9 @@ class SdlWindow : public Display {
   bool sizeStale_ = true;           // the window system's size is to be asked again
   std::optional<PixelSize> windowSystemSize_;
   SharpScaler scaler_;
+  std::pair<int, int> windowedSize_;
   std::string rendererName_;
 };
-
-// The next free screenshot name in a directory: durlo-0001.png, durlo-0002.png, …
-std::filesystem::path nextScreenshotName(const std::filesystem::path& directory = ".");
 
 // Whether a window event means the picture has to be shown again (resized, uncovered, the
 // renderer's contents lost).

@@ -12,7 +12,7 @@ app::Options parse(std::vector<std::string_view> args) {
 
 TEST(CommandLine, NoArgumentsIsThePlainGameInAWindow) {
   const app::Options o = parse({});
-  EXPECT_EQ(o.scale, 3);
+  EXPECT_FALSE(o.scale) << "the settings' size, or 3";
   EXPECT_FALSE(o.headless || o.fullscreen || o.mute || o.help || o.version);
   EXPECT_FALSE(o.keys || o.record || o.soundLog || o.clock || o.date);
 }

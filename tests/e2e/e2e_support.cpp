@@ -1,11 +1,13 @@
 #include "e2e_support.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -126,6 +128,41 @@ void copyShippedRecords(const std::filesystem::path& dir) {
 
 std::optional<machine::Screen::Pixels> readShot(const std::filesystem::path& path) {
   return machine::png::readPng(path, machine::cgaPalette0);
+}
+
+std::optional<machine::Screen::Pixels> readPlayerView(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.string().c_str()) == 0) return std::nullopt;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+  if (!read || image.width != machine::png::playerViewWidth ||
+      image.height != machine::png::playerViewHeight) {
+    return std::nullopt;
+  }
+  constexpr int width = machine::png::playerViewWidth;
+  const auto colourAt = [&](int x, int y) {
+    const std::uint8_t* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
+    return machine::Rgb{p[0], p[1], p[2]};
+  };
+  machine::Screen::Pixels pixels{};
+  for (int y = 0; y < machine::Screen::height; ++y) {
+    for (int x = 0; x < machine::Screen::width; ++x) {
+      const machine::Rgb colour = colourAt(5 * x, 6 * y);
+      for (int dy = 0; dy < 6; ++dy) {
+        for (int dx = 0; dx < 5; ++dx) {
+          if (colourAt(5 * x + dx, 6 * y + dy) != colour) return std::nullopt;
+        }
+      }
+      const auto& palette = machine::cgaPalette0;
+      const auto found = std::find(palette.begin(), palette.end(), colour);
+      if (found == palette.end()) return std::nullopt;
+      pixels[static_cast<std::size_t>(y * machine::Screen::width + x)] =
+          static_cast<std::uint8_t>(found - palette.begin());
+    }
+  }
+  return pixels;
 }
 
 // A shot as a screen, so that the game's own test readers can read it.

@@ -70,6 +70,9 @@ bool waitFor(Condition condition, std::chrono::milliseconds limit = std::chrono:
 
 // A shot written by the game (writePng), as colour numbers.
 std::optional<machine::Screen::Pixels> readShot(const std::filesystem::path& path);
+// A screenshot of the window (1600 × 1200, every pixel of the screen a block of 5 × 6 in
+// its palette colour) as colour numbers; nothing when it is not such a picture.
+std::optional<machine::Screen::Pixels> readPlayerView(const std::filesystem::path& path);
 // Whether text cell (row, column) of a picture shows the character `code` as the game
 // prints it (colour 3 on colour 0).
 bool cellShows(const machine::Screen::Pixels& picture, int row, int column, std::uint8_t code);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/settings.h"
 #include "e2e_support.h"
 #include "machine/picture_area.h"
 #include "support/test_support.h"
@@ -35,6 +36,11 @@ class WindowRun : public ::testing::Test {
   e2e::Launch launch(std::vector<std::string> args, e2e::Environment more = {}) {
     e2e::Launch l{std::move(args), dir.path(), display_->env()};
     l.env.emplace_back("SDL_VIDEODRIVER", std::nullopt);
+    // A home of its own: the player's settings and pictures are never touched.
+    l.env.emplace_back("HOME", home.path().string());
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_PICTURES_DIR"}) {
+      l.env.emplace_back(v, std::nullopt);
+    }
     l.env.insert(l.env.end(), more.begin(), more.end());
     return l;
   }
@@ -107,8 +113,24 @@ class WindowRun : public ::testing::Test {
         std::chrono::seconds(40));
   }
 
+  // The window's title, as the window manager reads it.
+  std::string title(const std::string& window) {
+    const e2e::Result r = e2e::run(launch({"xdotool", "getwindowname", window}));
+    return r.out.substr(0, r.out.find('\n'));
+  }
+
+  std::filesystem::path settingsFile() const {
+    return home.path() / ".config" / "durlo" / "durlo.conf";
+  }
+  std::filesystem::path pictures() const { return home.path() / "Pictures"; }
+  void usePicturesFolder() {
+    std::filesystem::create_directories(home.path() / ".config");
+    writeFile(home.path() / ".config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n");
+  }
+
   std::optional<e2e::VirtualDisplay> display_;
   TempDir dir;
+  TempDir home;
 };
 
 bool menuShown(const machine::Screen::Pixels& p) {
@@ -313,8 +335,8 @@ TEST_F(WindowRun, AGameRecordedInTheWindowReplaysHeadlessAsTheSameGame) {
     return e2e::rowShows(p, 21, 10, "Votre nom:") && e2e::rowShows(p, 24, 2, "SCORE");
   })) << "the menu comes back over the finished game";
   xdotool({"key", "F12"});
-  const auto screenshotFile = dir.path() / "durlo-0001.png";
-  ASSERT_TRUE(e2e::waitFor([&] { return std::filesystem::exists(screenshotFile); }));
+  ASSERT_TRUE(e2e::waitFor([&] { return title(window) == "DURLO \u2014 saved durlo-0001.png"; }));
+  const auto screenshotFile = home.path() / ".local/share/durlo/durlo-0001.png";
   xdotool({"key", "--delay", "40", "Down", "Return"});  // "F fin"
   const e2e::Result r = game.wait(std::chrono::seconds(30));
   ASSERT_EQ(r.status, 0) << r.err;
@@ -344,7 +366,7 @@ TEST_F(WindowRun, AGameRecordedInTheWindowReplaysHeadlessAsTheSameGame) {
   const std::string records = readFile(dir.path() / "durlo.rec");
   EXPECT_EQ(readFile(replay.path() / "durlo.rec"), records);
   EXPECT_NE(records, readFile(e2e::sourceDir() / "data" / "durlo.rec")) << "the record was stored";
-  const auto inWindow = e2e::readShot(screenshotFile);
+  const auto inWindow = e2e::readPlayerView(screenshotFile);
   const auto replayed = e2e::readShot(replay.path() / "replay.png");
   ASSERT_TRUE(inWindow && replayed);
   int differing = 0;
@@ -356,6 +378,139 @@ TEST_F(WindowRun, AGameRecordedInTheWindowReplaysHeadlessAsTheSameGame) {
     }
   }
   EXPECT_EQ(differing, 0) << "the pictures differ outside the clock";
+}
+
+TEST_F(WindowRun, F12SavesThePlayersViewInThePicturesFolderAndTheTitleSaysSo) {
+  usePicturesFolder();
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  xdotool({"windowfocus", "--sync", window});
+  xdotool({"key", "F12"});
+  EXPECT_TRUE(e2e::waitFor([&] { return title(window) == "DURLO \u2014 saved durlo-0001.png"; }))
+      << title(window);
+  const auto shot = e2e::readPlayerView(pictures() / "durlo-0001.png");
+  ASSERT_TRUE(shot) << "a 1600 x 1200 picture of 5 x 6 blocks in the palette colours";
+  EXPECT_TRUE(menuShown(*shot));
+  EXPECT_TRUE(e2e::waitFor([&] { return title(window) == "DURLO"; }))
+      << "the title comes back after a few seconds";
+  game.signal(SIGTERM);
+  const e2e::Result r = game.wait(std::chrono::seconds(20));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(
+      r.err.find("durlo: screenshot saved as " + (pictures() / "durlo-0001.png").string() + "\n"),
+      std::string::npos)
+      << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "durlo-0001.png")) << "not beside the game";
+}
+
+TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsRun) {
+  {
+    e2e::Process game(launch({e2e::binary(), "--mute"}));
+    const std::string window = findWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(windowShows(window, menuShown));
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "40", "alt+Down", "alt+Down"});
+    ASSERT_TRUE(e2e::waitFor([&] {
+      return readFile(settingsFile()).find("volume = 80") != std::string::npos;
+    })) << "a change is written at once";
+    xdotool({"windowsize", "--sync", window, "800", "600"});
+    game.signal(SIGTERM);
+    ASSERT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+  }
+  const app::Settings stored = app::parseSettings(readFile(settingsFile()));
+  EXPECT_EQ(stored.volume, 80);
+  EXPECT_FALSE(stored.mute) << "--mute is the run's, not the file's";
+  EXPECT_EQ(stored.windowSize, (app::WindowSize{800, 600})) << "the size, when the game ended";
+  {
+    // The next start opens the window the player left.
+    e2e::Process game(launch({e2e::binary(), "--mute"}));
+    const std::string window = findWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(windowShows(window, menuShown));
+    EXPECT_EQ(screenshot(window)->width, 800);
+    EXPECT_EQ(screenshot(window)->height, 600);
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+  }
+  {
+    e2e::Process game(launch({e2e::binary(), "--scale", "1"}));
+    const std::string window = findWindow();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(windowShows(window, menuShown));
+    EXPECT_EQ(screenshot(window)->width, 320);
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "alt+End"});
+    ASSERT_TRUE(e2e::waitFor([&] { return title(window) == "DURLO \u2014 volume 80, sound off"; }))
+        << title(window);
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+  }
+  const app::Settings last = app::parseSettings(readFile(settingsFile()));
+  EXPECT_TRUE(last.mute) << "switched off in the window";
+  EXPECT_EQ(last.windowSize, (app::WindowSize{800, 600})) << "--scale 1 was that run's only";
+}
+
+TEST_F(WindowRun, ADamagedSettingsFileIsOneLineAndTheGameStarts) {
+  std::filesystem::create_directories(settingsFile().parent_path());
+  writeFile(settingsFile(), "volume = loud\nwindow-size = 640x480\n");
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  EXPECT_EQ(screenshot(window)->width, 640) << "the good line still counts";
+  game.signal(SIGTERM);
+  const e2e::Result r = game.wait(std::chrono::seconds(20));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "durlo: " + settingsFile().string() +
+                       ": line 1: volume takes a whole number from 0 to 100, not 'loud'; the "
+                       "default is used there\n");
+  EXPECT_EQ(readFile(settingsFile()), "volume = loud\nwindow-size = 640x480\n")
+      << "nothing changed, nothing written";
+  // A headless run reads no settings: not a word about them.
+  writeFile(dir.path() / "keys.txt", "100 close\n");
+  const e2e::Result headless =
+      e2e::run(launch({e2e::binary(), "--headless", "--keys", "keys.txt"}));
+  EXPECT_EQ(headless.status, 0);
+  EXPECT_EQ(headless.err, "");
+}
+
+// The loudest sample of a run on SDL's disk audio driver, and its sound log.
+struct Heard {
+  float loudest = 0;
+  std::string log;
+};
+
+TEST_F(WindowRun, TheVolumeScalesTheLevelAndNothingElseOfTheSound) {
+  writeFile(dir.path() / "keys.txt", "300 key Enter\n+2600 close\n");
+  std::filesystem::create_directories(settingsFile().parent_path());
+  const auto hear = [&](const std::string& settings) {
+    writeFile(settingsFile(), settings);
+    const auto raw = dir.path() / "audio.raw";
+    const e2e::Result r =
+        e2e::run(launch({e2e::binary(), "--keys", "keys.txt", "--sound-log", "sound.log"},
+                        {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}}),
+                 std::chrono::seconds(60));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string bytes = readFile(raw);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    Heard heard;
+    for (float sample : samples) heard.loudest = std::max(heard.loudest, std::abs(sample));
+    heard.log = readFile(dir.path() / "sound.log");
+    return heard;
+  };
+  const Heard full = hear("volume = 100\n");
+  const Heard half = hear("volume = 50\n");
+  const Heard muted = hear("volume = 100\nmute = yes\n");
+  ASSERT_GT(full.loudest, 0.1f);
+  EXPECT_NEAR(half.loudest / full.loudest, 0.5, 0.02);
+  EXPECT_EQ(muted.loudest, 0.0f);
+  EXPECT_FALSE(full.log.empty());
+  EXPECT_EQ(half.log, full.log) << "the same tones at the same program times";
+  EXPECT_EQ(muted.log, full.log);
 }
 
 }  // namespace

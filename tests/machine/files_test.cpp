@@ -555,3 +555,34 @@ TEST(ReadOnlyFolder, AWritableRecordsFileIsSavedInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of the game's surroundings (the settings) is saved the way the records are, with its
+// bytes as they are.
+TEST(ReplaceFile, WritesTheBytesAsTheyAreAndReplacesAnOldFileLeavingNothingElse) {
+  TempDir dir;
+  Files files(dir.path());
+  files.replaceFile("durlo.conf", "volume = 50\n");
+  EXPECT_EQ(readFile(dir.path() / "durlo.conf"), "volume = 50\n") << "no mark, no filling";
+  files.replaceFile("durlo.conf", "volume = 60\n");
+  EXPECT_EQ(readFile(dir.path() / "durlo.conf"), "volume = 60\n");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.conf"});
+  // The records file after it is saved as ever.
+  files.openForWriting("durlo.rec");
+  files.writeText("x");
+  files.closeFiles();
+  EXPECT_EQ(readFile(dir.path() / "durlo.rec").size(), 128u);
+}
+
+TEST(ReplaceFile, AFailureIsASavesFailureAndKeepsWhatWasThere) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "durlo.conf");
+  writeFile(dir.path() / "durlo.conf" / "inside", "kept");
+  Files files(dir.path());
+  EXPECT_EQ(failureOf([&] { files.replaceFile("durlo.conf", "volume = 50\n"); }), 67);
+  EXPECT_EQ(readFile(dir.path() / "durlo.conf" / "inside"), "kept");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.conf"});
+}
+
+}  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "assets/font.h"
+#include "machine/png/screenshot.h"
 #include "machine/test_sprite.h"
 #include "machine/text_grid.h"
 #include "support/test_support.h"
@@ -193,6 +195,54 @@ TEST(PlayerView, ALonePixelCoversExactlyItsBlock) {
     EXPECT_EQ(lit, 30) << c.x << "," << c.y;
     EXPECT_EQ(misplaced, 0) << c.x << "," << c.y;
   }
+}
+
+// The window's screenshots: the player's view, under a name that is never anyone else's.
+TEST(Screenshot, SavesThePlayersViewAt1600By1200) {
+  TempDir dir;
+  const Screen screen = samplePicture();
+  const auto saved = machine::png::saveScreenshot(dir.path() / "Pictures" / "new", screen);
+  EXPECT_EQ(saved, dir.path() / "Pictures" / "new" / "durlo-0001.png") << "its folder is made";
+  int width = 0, height = 0;
+  EXPECT_EQ(rgbOf(saved, width, height), playerViewRgb(screen.pixels(), screen.palette()));
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 1200);
+}
+
+TEST(Screenshot, TakesTheNumberAfterTheHighestAndOverwritesNothing) {
+  TempDir dir;
+  for (const char* name :
+       {"durlo-0001.png", "durlo-0007.png", "durlo-12.png", "durlo-x.png", "other-0099.png"}) {
+    testing_support::writeFile(dir.path() / name, name);
+  }
+  const Screen screen = samplePicture();
+  EXPECT_EQ(machine::png::saveScreenshot(dir.path(), screen).filename(), "durlo-0008.png");
+  EXPECT_EQ(machine::png::saveScreenshot(dir.path(), screen).filename(), "durlo-0009.png");
+  for (const char* name : {"durlo-0001.png", "durlo-0007.png", "durlo-12.png"}) {
+    EXPECT_EQ(testing_support::readFile(dir.path() / name), name) << "the player's own file";
+  }
+}
+
+TEST(Screenshot, IsBlackWhileTheDisplayIsSwitchedOff) {
+  TempDir dir;
+  Screen screen = samplePicture();
+  screen.setDisplayEnabled(false);
+  int width = 0, height = 0;
+  const auto rgb = rgbOf(machine::png::saveScreenshot(dir.path(), screen), width, height);
+  ASSERT_EQ(rgb.size(), 1600u * 1200u * 3u);
+  EXPECT_TRUE(std::all_of(rgb.begin(), rgb.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST(Screenshot, AFolderThatCannotBeMadeThrowsNamingIt) {
+  TempDir dir;
+  testing_support::writeFile(dir.path() / "Pictures", "a file, not a folder");
+  try {
+    machine::png::saveScreenshot(dir.path() / "Pictures", samplePicture());
+    FAIL() << "no screenshot can be saved there";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Pictures"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(testing_support::readFile(dir.path() / "Pictures"), "a file, not a folder");
 }
 
 }  // namespace

@@ -44,11 +44,12 @@ class WindowClock : public ::testing::Test {
   machine::sdl::SdlClock clock{window, window.refreshPeriod(), keys, timeline, start};
   machine::Screen screen;
   Keys sink{clock};
-  std::vector<std::filesystem::path> screenshots;
+  std::vector<machine::sdl::WindowCommand> commands;
 
   void SetUp() override {
-    clock.attach(screen, sink,
-                 [this](const std::filesystem::path& p) { screenshots.push_back(p); });
+    clock.attach(screen, sink, [this](const SDL_Event&, machine::sdl::WindowCommand c) {
+      if (c != machine::sdl::WindowCommand::none) commands.push_back(c);
+    });
   }
 };
 
@@ -66,8 +67,7 @@ TEST_F(WindowClock, KeysReachTheBufferAtTheFirstMillisecondAfterTheirWaitBegan) 
   EXPECT_EQ(clock.now(), stamp + 10);
   const std::vector<std::pair<Time, Key>> expected{{stamp, {0, 80}}, {stamp, {13, 28}}};
   EXPECT_EQ(sink.arrived, expected);
-  ASSERT_EQ(screenshots.size(), 1u);
-  EXPECT_TRUE(screenshots[0].filename().string().starts_with("durlo-"));
+  EXPECT_EQ(commands, std::vector{machine::sdl::WindowCommand::screenshot});
 }
 
 TEST_F(WindowClock, ScriptEventsAndKeysShareOneOrderOfProgramTime) {

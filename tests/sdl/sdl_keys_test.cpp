@@ -193,6 +193,7 @@ TEST(WindowKeys, TheWindowsOwnKeysNeverReachTheGame) {
     SDL_Scancode scancode;
     Uint16 mod;
     WindowCommand command;
+    bool repeats = false;  // held down
   };
   const Case cases[] = {
       {SDL_SCANCODE_RETURN, KMOD_LALT, WindowCommand::toggleFullscreen},
@@ -200,17 +201,30 @@ TEST(WindowKeys, TheWindowsOwnKeysNeverReachTheGame) {
       {SDL_SCANCODE_F11, KMOD_NONE, WindowCommand::toggleFullscreen},
       {SDL_SCANCODE_F12, KMOD_NONE, WindowCommand::screenshot},
       {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, WindowCommand::screenshot},
+      // Alt with a grey arrow or End: the PC gives the game nothing it reads for them.
+      {SDL_SCANCODE_UP, KMOD_LALT, WindowCommand::volumeUp, true},
+      {SDL_SCANCODE_DOWN, KMOD_LALT, WindowCommand::volumeDown, true},
+      {SDL_SCANCODE_DOWN, KMOD_RALT, WindowCommand::volumeDown, true},
+      {SDL_SCANCODE_END, KMOD_LALT, WindowCommand::toggleMute},
   };
   for (const Case& c : cases) {
     SdlKeys keys;
     const auto t = keys.translate(keyDown(c.scancode, SDLK_UNKNOWN, c.mod));
     EXPECT_TRUE(t.keys.empty()) << SDL_GetScancodeName(c.scancode);
     EXPECT_EQ(t.command, c.command) << SDL_GetScancodeName(c.scancode);
-    // Held down, it does not repeat.
+    // Held down, only the volume goes on changing.
     const auto held = keys.translate(keyDown(c.scancode, SDLK_UNKNOWN, c.mod, 1500, 1));
-    EXPECT_EQ(held.command, WindowCommand::none);
+    EXPECT_EQ(held.command, c.repeats ? c.command : WindowCommand::none);
     EXPECT_TRUE(held.keys.empty());
   }
+}
+
+TEST(WindowKeys, TheSoundKeysWithoutAltOrWithCtrlAreTheGames) {
+  // Without Alt, or with Ctrl as well, they are the game's keys as before.
+  SdlKeys keys;
+  EXPECT_EQ(keysOf(keys, {keyDown(SDL_SCANCODE_UP)}), (std::vector<Key>{machine::pc::up}));
+  EXPECT_EQ(keysOf(keys, {keyDown(SDL_SCANCODE_END, SDLK_UNKNOWN, KMOD_LALT | KMOD_LCTRL)}),
+            (std::vector<Key>{{0, 117}}));
 }
 
 TEST(WindowKeys, AGameControllerSteersAndStarts) {
