@@ -25,9 +25,8 @@ class CannotStart : public std::runtime_error {
 };
 
 // What the command line asks a run to write beside the game: the sound log, the recording of
-// its keys, and the shots of the key script. It stands between
-// the host and the machine's keyboard, so that the recording sees every key in the order it
-// reaches the buffer.
+// its keys, and the shots of the key script. It stands between the host and the machine's
+// keyboard, so that the recording sees every key in the order it reaches the buffer.
 class SessionFiles : public machine::InputSink {
  public:
   // Opens the sound log and starts the recording, whose first line gives `start` (the clock
