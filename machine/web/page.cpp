@@ -1,0 +1,117 @@
+#include "machine/web/page.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// The page's script keeps its side under Module.page (page.js).
+
+// clang-format off
+EM_JS(void, durlo_page_sleep, (double ms), {
+  Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(ms, wakeUp); });
+});
+EM_JS(int, durlo_page_take_event, (char* code, char* key, int size, int* numbers), {
+  const e = Module.page.takeEvent();
+  if (!e) return 0;
+  stringToUTF8(e.code || "", code, size);
+  stringToUTF8(e.key || "", key, size);
+  HEAP32[numbers >> 2] = e.modifiers | 0;
+  HEAP32[(numbers >> 2) + 1] = e.button | 0;
+  return e.kind;
+});
+EM_JS(void, durlo_page_present, (const std::uint8_t* pixels, const std::uint8_t* palette,
+                                 int enabled), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + 64000),
+                      HEAPU8.subarray(palette, palette + 12), enabled != 0);
+});
+EM_JS(void, durlo_page_tone, (double startMs, double endMs, int frequency), {
+  Module.page.tone(startMs, endMs, frequency);
+});
+EM_JS(void, durlo_page_silence, (double fromMs), { Module.page.silenceFrom(fromMs); });
+EM_JS(int, durlo_page_stored_records, (std::uint8_t* out, int size), {
+  const bytes = Module.page.storedRecords();
+  if (!bytes) return -1;
+  const n = Math.min(bytes.length, size);
+  HEAPU8.set(bytes.subarray(0, n), out);
+  return n;
+});
+EM_JS(void, durlo_page_store_records, (const std::uint8_t* bytes, int size), {
+  Module.page.storeRecords(HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(char*, durlo_page_script_text, (), {
+  const s = Module.page.scriptText;
+  if (s === null || s === undefined) return 0;
+  const n = lengthBytesUTF8(s) + 1;
+  const p = _malloc(n);
+  stringToUTF8(s, p, n);
+  return p;
+});
+EM_JS(int, durlo_page_recording, (), { return Module.page.recording ? 1 : 0; });
+EM_JS(void, durlo_page_program_ended, (int status), { Module.page.programEnded(status); });
+// clang-format on
+
+namespace machine::web::page {
+
+double now() {
+  return emscripten_get_now();
+}
+
+void sleep(double ms) {
+  durlo_page_sleep(ms);
+}
+
+Event takeEvent() {
+  constexpr int size = 256;
+  char code[size], key[size];
+  int numbers[2] = {0, 0};
+  Event e;
+  e.kind = static_cast<Event::Kind>(durlo_page_take_event(code, key, size, numbers));
+  if (e.kind == Event::Kind::none) return e;
+  e.code = code;
+  e.key = key;
+  e.modifiers = static_cast<unsigned>(numbers[0]);
+  e.button = numbers[1];
+  return e;
+}
+
+void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled) {
+  durlo_page_present(pixels, palette, enabled ? 1 : 0);
+}
+
+void tone(double startMs, double endMs, int frequency) {
+  durlo_page_tone(startMs, endMs, frequency);
+}
+
+void silenceFrom(double fromMs) {
+  durlo_page_silence(fromMs);
+}
+
+std::optional<std::vector<std::uint8_t>> storedRecords() {
+  std::vector<std::uint8_t> bytes(4096);
+  const int n = durlo_page_stored_records(bytes.data(), static_cast<int>(bytes.size()));
+  if (n < 0) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(n));
+  return bytes;
+}
+
+void storeRecords(const std::vector<std::uint8_t>& bytes) {
+  durlo_page_store_records(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::optional<std::string> scriptText() {
+  char* p = durlo_page_script_text();
+  if (!p) return std::nullopt;
+  std::string s(p);
+  std::free(p);
+  return s;
+}
+
+bool recording() {
+  return durlo_page_recording() != 0;
+}
+
+void programEnded(int status) {
+  durlo_page_program_ended(status);
+}
+
+}  // namespace machine::web::page

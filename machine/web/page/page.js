@@ -1,0 +1,361 @@
+// The page around the game: canvas, speaker, keys, gamepad, records storage and controls.
+// The game itself runs in durlo.wasm and calls in here through Module.page.
+"use strict";
+(() => {
+  const query = new URLSearchParams(location.search);
+  const storageKey = "durlo.rec";
+  const recordsSize = 128;
+  const volume = 0.2;  // of full scale, as in the window
+  const rampSeconds = 0.0004;
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $("screen");
+  const typing = $("typing");
+
+  function say(text) {
+    const m = $("message");
+    m.textContent = text;
+    m.hidden = !text;
+  }
+
+  function download(name, blob) {
+    const a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    a.click();
+    setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+  }
+
+  // --- the picture: whole-factor nearest-neighbour, then smooth to the 4:3 area
+  const source = document.createElement("canvas");
+  source.width = 320;
+  source.height = 200;
+  const sourceContext = source.getContext("2d");
+  const image = sourceContext.createImageData(320, 200);
+  const shown = { pixels: new Uint8Array(64000), enabled: true };
+  const sharp = document.createElement("canvas");
+
+  function pictureArea(width, height) {
+    const w = Math.min(width, Math.floor((height * 4) / 3));
+    const h = Math.min(height, Math.floor((w * 3) / 4));
+    return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w, h };
+  }
+
+  function drawSharp(target, width, height) {
+    const c = target.getContext("2d");
+    c.fillStyle = "#000";
+    c.fillRect(0, 0, width, height);
+    if (!shown.enabled) return;
+    const area = pictureArea(width, height);
+    const factor = Math.max(1, Math.min(Math.floor(area.w / 320), Math.floor(area.h / 200)));
+    if (sharp.width !== 320 * factor || sharp.height !== 200 * factor) {
+      sharp.width = 320 * factor;
+      sharp.height = 200 * factor;
+    }
+    const s = sharp.getContext("2d");
+    s.imageSmoothingEnabled = false;
+    s.drawImage(source, 0, 0, sharp.width, sharp.height);
+    c.imageSmoothingEnabled = true;
+    c.imageSmoothingQuality = "high";
+    c.drawImage(sharp, area.x, area.y, area.w, area.h);
+  }
+
+  function redraw() {
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    drawSharp(canvas, width, height);
+  }
+  new ResizeObserver(redraw).observe(canvas);
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", redraw);
+
+  function present(pixels, palette, enabled) {
+    shown.pixels.set(pixels);
+    shown.enabled = enabled;
+    const d = image.data;
+    for (let i = 0, o = 0; i < 64000; ++i, o += 4) {
+      const c = 3 * pixels[i];
+      d[o] = palette[c];
+      d[o + 1] = palette[c + 1];
+      d[o + 2] = palette[c + 2];
+      d[o + 3] = 255;
+    }
+    sourceContext.putImageData(image, 0, 0);
+    redraw();
+  }
+
+  function screenshot() {
+    const shot = document.createElement("canvas");
+    shot.width = 1280;
+    shot.height = 960;
+    drawSharp(shot, shot.width, shot.height);
+    shot.toBlob((blob) => download("durlo.png", blob), "image/png");
+  }
+
+  // --- the speaker: one square wave whose frequency and gate follow the tone timeline
+  let audio = null;
+  let muted = query.has("mute");
+  function startAudio() {
+    if (audio || typeof AudioContext === "undefined") return;
+    try {
+      const context = new AudioContext();
+      const oscillator = context.createOscillator();
+      oscillator.type = "square";
+      const gate = context.createGain();
+      gate.gain.value = 0;
+      const master = context.createGain();
+      master.gain.value = muted ? 0 : volume;
+      oscillator.connect(gate).connect(master).connect(context.destination);
+      oscillator.start();
+      audio = { context, oscillator, gate, master, lastEnd: -1 };
+    } catch (e) {
+      say("This browser cannot play sound; the game goes on silently.");
+    }
+  }
+  // The audio clock's seconds at a moment of the page's clock (milliseconds).
+  function audioTime(ms) {
+    const c = audio.context;
+    return Math.max(c.currentTime, c.currentTime + (ms - performance.now()) / 1000);
+  }
+  function tone(startMs, endMs, frequency) {
+    if (!audio) return;
+    const start = audioTime(startMs);
+    const end = audioTime(endMs);
+    const gain = audio.gate.gain;
+    if (frequency <= 0) return;
+    audio.oscillator.frequency.setValueAtTime(frequency, start);
+    if (Math.abs(start - audio.lastEnd) > 0.001) {
+      gain.setValueAtTime(0, start);
+      gain.linearRampToValueAtTime(1, start + rampSeconds);
+    } else {
+      gain.cancelScheduledValues(start - rampSeconds);
+      gain.setValueAtTime(1, start);
+    }
+    gain.setValueAtTime(1, Math.max(start, end - rampSeconds));
+    gain.linearRampToValueAtTime(0, end);
+    audio.lastEnd = end;
+  }
+  function silenceFrom(fromMs) {
+    if (!audio) return;
+    const from = audioTime(fromMs);
+    audio.gate.gain.cancelScheduledValues(from);
+    audio.gate.gain.setValueAtTime(0, from);
+    audio.lastEnd = -1;
+  }
+  function setMuted(on) {
+    muted = on;
+    $("mute").setAttribute("aria-pressed", String(on));
+    $("mute").textContent = on ? "Sound off" : "Mute";
+    if (audio) audio.master.gain.value = on ? 0 : volume;
+  }
+
+  // --- what the player does, in order of arrival, taken by the game at its waits
+  const events = [];
+  const kind = { keyDown: 1, text: 2, gamepadButton: 3, leave: 4 };
+  const modifierBits = (e) =>
+    (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+    (e.getModifierState && e.getModifierState("AltGraph") ? 8 : 0);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else $("screen-area").requestFullscreen().catch(() => say("This browser refused full screen."));
+  }
+
+  window.addEventListener("keydown", (e) => {
+    if (e.target instanceof HTMLInputElement) return;
+    startAudio();
+    if (audio && audio.context.state === "suspended") audio.context.resume();
+    if (e.code === "F11" || ((e.code === "Enter" || e.code === "NumpadEnter") && e.altKey)) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (e.code === "PrintScreen") {
+      e.preventDefault();
+      if (!e.repeat) screenshot();
+      return;
+    }
+    // Keys whose text is still to be composed go to the typing field as they are.
+    if (e.key === "Dead" || e.key === "Process" || e.isComposing || e.metaKey || e.code === "F12")
+      return;
+    e.preventDefault();
+    events.push({ kind: kind.keyDown, code: e.code, key: e.key, modifiers: modifierBits(e) });
+  });
+  typing.addEventListener("input", (e) => {
+    if (!e.isComposing && e.data) events.push({ kind: kind.text, key: e.data });
+    if (!e.isComposing) typing.value = "";
+  });
+  typing.addEventListener("compositionend", (e) => {
+    if (e.data) events.push({ kind: kind.text, key: e.data });
+    typing.value = "";
+  });
+  const focusTyping = () => typing.focus({ preventScroll: true });
+  document.addEventListener("pointerdown", () => {
+    startAudio();
+    if (audio && audio.context.state === "suspended") audio.context.resume();
+  });
+  canvas.addEventListener("click", focusTyping);
+  document.addEventListener("click", (e) => {
+    if (e.target instanceof HTMLButtonElement) setTimeout(focusTyping, 0);
+  });
+
+  const padButtons = [0, 1, 9, 12, 13, 14, 15];
+  const padHeld = new Map();
+  function pollGamepads() {
+    if (!navigator.getGamepads) return;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || pad.mapping !== "standard") continue;
+      for (const b of padButtons) {
+        const id = pad.index * 32 + b;
+        const down = !!(pad.buttons[b] && pad.buttons[b].pressed);
+        if (down && !padHeld.get(id)) events.push({ kind: kind.gamepadButton, button: b });
+        padHeld.set(id, down);
+      }
+    }
+  }
+
+  // --- sleeping through the event loop; leaving the page wakes the game at once
+  let wake = null;
+  let timer = 0;
+  function sleep(ms, wakeUp) {
+    wake = wakeUp;
+    timer = setTimeout(() => {
+      wake = null;
+      wakeUp();
+    }, ms);
+  }
+  let ended = false;
+  window.addEventListener("pagehide", () => {
+    if (ended) return;
+    events.push({ kind: kind.leave });
+    if (wake) {
+      clearTimeout(timer);
+      const w = wake;
+      wake = null;
+      w();  // runs the game's close path to its end before the page goes
+    }
+  });
+
+  // --- the records file in the page's storage, byte for byte
+  let skipSave = false;
+  const toBase64 = (bytes) => btoa(String.fromCharCode(...bytes));
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  function storedRecords() {
+    try {
+      const text = localStorage.getItem(storageKey);
+      return text === null ? null : fromBase64(text);
+    } catch (e) {
+      say("The browser's storage is disabled: records will not be kept after this visit.");
+      return null;
+    }
+  }
+  function storeRecords(bytes) {
+    if (skipSave) return;
+    try {
+      localStorage.setItem(storageKey, toBase64(bytes));
+    } catch (e) {
+      say("The records could not be kept: the browser's storage is full or disabled.");
+    }
+  }
+  function replaceRecords(bytes) {
+    skipSave = true;
+    try {
+      if (bytes) localStorage.setItem(storageKey, toBase64(bytes));
+      else localStorage.removeItem(storageKey);
+    } catch (e) {
+      skipSave = false;
+      say("The browser's storage is full or disabled: the records were not changed.");
+      return;
+    }
+    location.reload();
+  }
+  function currentRecords() {
+    return storedRecords() || Module.FS.readFile("/shipped/durlo.rec");
+  }
+
+  $("export").addEventListener("click", () =>
+    download("durlo.rec", new Blob([currentRecords()], { type: "application/octet-stream" })));
+  $("import").addEventListener("change", async (e) => {
+    const file = e.target.files[0];
+    e.target.value = "";
+    if (!file) return;
+    if (file.size !== recordsSize) {
+      say(`"${file.name}" is not a records file: durlo.rec has exactly ${recordsSize} bytes, ` +
+          `this one has ${file.size}. Nothing was changed.`);
+      return;
+    }
+    replaceRecords(new Uint8Array(await file.arrayBuffer()));
+  });
+  $("restore").addEventListener("click", () => replaceRecords(null));
+  $("fullscreen").addEventListener("click", toggleFullscreen);
+  $("mute").addEventListener("click", () => setMuted(!muted));
+  $("screenshot").addEventListener("click", screenshot);
+
+  // --- the recording of the session, as a key script for a headless replay
+  const recordingFile = "/play/session.keys";
+  function recordingText() {
+    let text = "";
+    try {
+      text = Module.FS.readFile(recordingFile, { encoding: "utf8" });
+    } catch (e) {
+      return null;
+    }
+    return ended ? text : text + Module.UTF8ToString(Module._durlo_close_line());
+  }
+  $("download-recording").addEventListener("click", () => {
+    const text = recordingText();
+    if (text) download("durlo.keys", new Blob([text], { type: "text/plain" }));
+  });
+
+  function programEnded(status) {
+    ended = true;
+    if (status === 2) say("The key script given to the page is malformed (see the console).");
+    else say(status === 0 ? "The game has ended. Reload the page to play again."
+                          : "The game ended on an error. Reload the page to start again.");
+    if (query.has("record")) {
+      const text = recordingText();
+      if (text) download("durlo.keys", new Blob([text], { type: "text/plain" }));
+    }
+    window.durloEnded = status;
+  }
+
+  // --- what tests look at
+  window.durloPage = {
+    pixels: () => Array.from(shown.pixels),
+    enabled: () => shown.enabled,
+    recording: recordingText,
+  };
+
+  // --- start: a key script named by the page's address is read from the same site first
+  async function scriptText() {
+    const name = query.get("keys");
+    if (name === null) return null;
+    const url = new URL(name, location.href);
+    if (url.origin !== location.origin) throw new Error("the key script must come from this site");
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`the key script ${url.pathname} cannot be read`);
+    return response.text();
+  }
+
+  window.Module = {
+    page: {
+      sleep, takeEvent: () => (pollGamepads(), events.shift()), present, tone, silenceFrom,
+      storedRecords, storeRecords, recording: true, programEnded, scriptText: null,
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+  };
+  setMuted(muted);
+  startAudio();  // suspended until the first key or click where the browser wants a gesture
+  focusTyping();
+  scriptText().then((text) => {
+    Module.page.scriptText = text;
+    const s = document.createElement("script");
+    s.src = "durlo.js";
+    document.body.appendChild(s);
+  }, (e) => say(`The page cannot start: ${e.message}.`));
+})();

@@ -1,0 +1,21 @@
+// The speaker in the page: the tone timeline handed to the page's WebAudio square wave, at
+// the real moments the page's clock gives for its program times. It decides nothing: the tone
+// queue's timing is the same with or without sound, and a page that cannot play is silent.
+#pragma once
+
+#include "machine/backend.h"
+#include "machine/web/web_clock.h"
+
+namespace machine::web {
+
+class WebAudio : public AudioSink {
+ public:
+  explicit WebAudio(const WebClock& clock) : clock_(clock) {}
+  void schedule(const ToneEntry& entry) override;
+  void silenceFrom(Time from) override;
+
+ private:
+  const WebClock& clock_;
+};
+
+}  // namespace machine::web

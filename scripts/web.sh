@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds the web page and serves it on this machine only: http://127.0.0.1:8000/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build --preset web
+exec node tests/web/serve.mjs build/web "${DURLO_WEB_PORT:-8000}"

@@ -1,0 +1,118 @@
+// What the page's tests share: the served page, Debian's Chromium driven headless, and native
+// headless runs of the same key scripts for comparison.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { inflateSync } from "node:zlib";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "./serve.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const pageDir = resolve(process.env.DURLO_WEB_DIR || join(here, "../../build/web"));
+export const nativeBinary = resolve(process.env.DURLO_BINARY || join(here, "../../build/debug/durlo"));
+const chromiumPath = process.env.DURLO_CHROMIUM || "/usr/lib/chromium/chromium";
+
+// The page served on the loopback interface, extra files (key scripts) beside it.
+export async function startServer(extra = new Map()) {
+  const server = await serve(pageDir, 0, extra);
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// A fresh headless Chromium with a profile of its own, removed when it closes.
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), "durlo-chromium-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--autoplay-policy=no-user-gesture-required"];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, args, ignoreDefaultArgs: ["--enable-automation"],
+    acceptDownloads: true, viewport: { width: 960, height: 900 },
+  });
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return context;
+}
+
+// The colour numbers of a 320 × 200 palette PNG, as the game's headless shots write them.
+export function pngColours(bytes) {
+  let offset = 8;
+  let width = 0, height = 0, depth = 0, type = 0;
+  const data = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset);
+    const name = bytes.toString("latin1", offset + 4, offset + 8);
+    const body = bytes.subarray(offset + 8, offset + 8 + length);
+    if (name === "IHDR") {
+      width = body.readUInt32BE(0); height = body.readUInt32BE(4); depth = body[8]; type = body[9];
+    } else if (name === "IDAT") data.push(body);
+    offset += 12 + length;
+  }
+  if (type !== 3) throw new Error(`not a palette picture (colour type ${type})`);
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = Math.ceil((width * depth) / 8);
+  const rows = [];
+  let previous = new Uint8Array(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Uint8Array.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; ++i) {
+      const a = i > 0 ? line[i - 1] : 0, b = previous[i], c = i > 0 ? previous[i - 1] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      line[i] = (line[i] + predictor) & 255;
+    }
+    rows.push(line);
+    previous = line;
+  }
+  const colours = new Uint8Array(width * height);
+  const perByte = 8 / depth;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const byte = rows[y][Math.floor(x / perByte)];
+      const shift = 8 - depth * ((x % perByte) + 1);
+      colours[y * width + x] = (byte >> shift) & ((1 << depth) - 1);
+    }
+  }
+  return colours;
+}
+
+// A native headless run of a key script in a fresh directory holding `records` as durlo.rec:
+// its shots (by file name, as colour numbers), its sound log and its records file after.
+export function runNative(script, records, extraArgs = []) {
+  if (!existsSync(nativeBinary)) throw new Error(`no native build at ${nativeBinary}`);
+  const dir = mkdtempSync(join(tmpdir(), "durlo-native-"));
+  try {
+    writeFileSync(join(dir, "durlo.rec"), records);
+    writeFileSync(join(dir, "session.keys"), script);
+    execFileSync(nativeBinary, ["--headless", "--keys", "session.keys", "--sound-log", "sound.log",
+                                ...extraArgs], { cwd: dir, stdio: ["ignore", "ignore", "pipe"] });
+    const shots = new Map();
+    for (const line of script.split("\n")) {
+      const m = /^\s*\+?\d+\s+shot\s+(\S+)/.exec(line);
+      if (m) shots.set(m[1], pngColours(readFileSync(join(dir, m[1]))));
+    }
+    return { shots, soundLog: readFileSync(join(dir, "sound.log"), "utf8"),
+             records: readFileSync(join(dir, "durlo.rec")) };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+export const shippedRecords = () => readFileSync(join(here, "../../data/durlo.rec"));
+
+// Waits until the page has shown a picture equal to `colours` (or the time runs out).
+export async function waitForPicture(page, colours, timeout = 10000) {
+  const expected = Array.from(colours);
+  await page.waitForFunction((want) => {
+    const got = window.durloPage?.pixels();
+    if (!got) return false;
+    for (let i = 0; i < want.length; ++i) if (got[i] !== want[i]) return false;
+    return true;
+  }, expected, { timeout, polling: 50 });
+}
