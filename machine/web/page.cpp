@@ -24,6 +24,9 @@ EM_JS(void, durlo_page_present, (const std::uint8_t* pixels, const std::uint8_t*
   Module.page.present(HEAPU8.subarray(pixels, pixels + 64000),
                       HEAPU8.subarray(palette, palette + 12), enabled != 0);
 });
+EM_JS(void, durlo_page_shot, (const char* name, const std::uint8_t* pixels), {
+  Module.page.shot(UTF8ToString(name), HEAPU8.slice(pixels, pixels + 64000));
+});
 EM_JS(void, durlo_page_tone, (double startMs, double endMs, int frequency), {
   Module.page.tone(startMs, endMs, frequency);
 });
@@ -76,6 +79,10 @@ Event takeEvent() {
 
 void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled) {
   durlo_page_present(pixels, palette, enabled ? 1 : 0);
+}
+
+void shot(const std::string& name, const std::uint8_t* pixels) {
+  durlo_page_shot(name.c_str(), pixels);
 }
 
 void tone(double startMs, double endMs, int frequency) {

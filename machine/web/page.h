@@ -28,6 +28,9 @@ Event takeEvent();
 // The picture: 320 × 200 colour numbers, the palette's 4 RGB triples, the display switch.
 void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled);
 
+// A key script's shot: the picture as it stands, kept by the page under `name`.
+void shot(const std::string& name, const std::uint8_t* pixels);
+
 // A tone from `startMs` to `endMs` of the page's clock (frequency 0: silence).
 void tone(double startMs, double endMs, int frequency);
 // Everything from `fromMs` on is silent.

@@ -103,7 +103,8 @@ int main() {
         [&](machine::Time at, std::function<void()> action) {
           clock.schedule(at, std::move(action));
         },
-        keys, [](const std::string&) {}, false);
+        keys, [&](const std::string& name) { web::page::shot(name, m.screen.pixels().data()); },
+        false);
     status = app::runProgram(m);
     if (recorder) recorder->close(m.now());
     running = nullptr;

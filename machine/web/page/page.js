@@ -324,7 +324,9 @@
   }
 
   // --- what tests look at
+  const shots = new Map();
   window.durloPage = {
+    shot: (name) => (shots.has(name) ? Array.from(shots.get(name)) : null),
     pixels: () => Array.from(shown.pixels),
     enabled: () => shown.enabled,
     recording: recordingText,
@@ -344,7 +346,7 @@
   window.Module = {
     page: {
       sleep, takeEvent: () => (pollGamepads(), events.shift()), present, tone, silenceFrom,
-      storedRecords, storeRecords, recording: true, programEnded, scriptText: null,
+      storedRecords, storeRecords, recording: true, shot: (name, pixels) => shots.set(name, pixels), programEnded, scriptText: null,
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
