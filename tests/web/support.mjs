@@ -106,9 +106,10 @@ export function runNative(script, records, extraArgs = []) {
 
 export const shippedRecords = () => readFileSync(join(here, "../../data/durlo.rec"));
 
-// Waits until the page has shown a picture equal to `colours` (or the time runs out).
-export async function waitForPicture(page, colours, timeout = 10000) {
-  const expected = Array.from(colours);
+// Waits until the page has shown a picture equal to `colours` (or the time runs out); with
+// `rows`, only the first that many pixel rows count (a wall clock in the last text row).
+export async function waitForPicture(page, colours, { timeout = 10000, rows = 200 } = {}) {
+  const expected = Array.from(colours.subarray(0, rows * 320));
   await page.waitForFunction((want) => {
     const got = window.durloPage?.pixels();
     if (!got) return false;
