@@ -9,6 +9,7 @@
 #include "machine/headless/stop_signals.h"
 #include "machine/headless/virtual_clock.h"
 #include "machine/key_script.h"
+#include "machine/png/picture_file.h"
 #include "machine/user_folders.h"
 #include "machine/wall_clock.h"
 
@@ -32,7 +33,7 @@ int runHeadless(const app::Options& options, const machine::KeyScript& script,
       if (machine::headless::stopRequested()) throw machine::CloseRequest();
     });
   };
-  return app::runSession({clock, nullptr, connect, true}, options, script);
+  return app::runSession({clock, nullptr, connect, true, machine::png::writePng}, options, script);
 }
 
 #ifdef DURLO_HAVE_SDL
@@ -69,16 +70,15 @@ int runWindow(const app::Options& options, const machine::KeyScript& script,
     shape.width = run.windowSize->width;
     shape.height = run.windowSize->height;
   }
-  machine::sdl::SdlHost window(shape, {run.volume, run.mute}, machine::screenshotFolder(env),
-                               now);
+  machine::sdl::SdlHost window(shape, {run.volume, run.mute}, machine::screenshotFolder(env), now);
   const auto opened = window.window().windowedSize();
   window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
   keepSettings(window, file);
   const auto connect = [&window](const machine::Screen& screen, machine::InputSink& inputs) {
     window.connect(screen, inputs);
   };
-  const int status =
-      app::runSession({window.clock(), window.speaker(), connect, false}, options, script);
+  const int status = app::runSession(
+      {window.clock(), window.speaker(), connect, false, machine::png::writePng}, options, script);
   if (const auto left = window.window().windowedSize(); left != opened) {
     app::Settings stored = file.settings();
     stored.windowSize = app::WindowSize{left.first, left.second};

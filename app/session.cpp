@@ -1,10 +1,10 @@
 #include "app/session.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/program.h"
 #include "assets/font.h"
-#include "machine/png/picture_file.h"
 #include "machine/script_schedule.h"
 
 namespace app {
@@ -37,7 +37,9 @@ void refuseOverwritingInputs(const Options& options) {
 
 }  // namespace
 
-SessionFiles::SessionFiles(const Options& options, const machine::LocalTime& start) {
+SessionFiles::SessionFiles(const Options& options, const machine::LocalTime& start,
+                           PictureWriter writePicture)
+    : writePicture_(std::move(writePicture)) {
   refuseOverwritingInputs(options);
   if (options.soundLog) {
     soundFile_.open(*options.soundLog, std::ios::binary | std::ios::trunc);
@@ -65,10 +67,10 @@ void SessionFiles::keyPressed(machine::Key key) {
   m_->keyPressed(key);
 }
 
-// The screen as a PNG file; a shot that cannot be written does not stop the game.
+// The screen as a picture; a shot that cannot be written does not stop the game.
 void SessionFiles::shoot(const std::filesystem::path& path) const {
   try {
-    machine::png::writePng(path, m_->screen);
+    writePicture_(path, m_->screen);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "durlo: %s\n", e.what());
   }
@@ -115,7 +117,7 @@ machine::LocalTime virtualStart(const Options& options, const machine::KeyScript
 
 // The files, the machine over the host's clock, the script's events, then the program.
 int runSession(const Host& host, const Options& options, const machine::KeyScript& script) {
-  SessionFiles files(options, host.clock.localTime());
+  SessionFiles files(options, host.clock.localTime(), host.writePicture);
   machine::Machine m(host.clock, assets::cp437Font());
   if (host.speaker) m.tones.addSink(host.speaker);
   files.attach(m);

@@ -29,10 +29,13 @@ class CannotStart : public std::runtime_error {
 // keyboard, so that the recording sees every key in the order it reaches the buffer.
 class SessionFiles : public machine::InputSink {
  public:
+  // Writes the screen as a picture file: the host's way of keeping a shot.
+  using PictureWriter = std::function<void(const std::filesystem::path&, const machine::Screen&)>;
+
   // Opens the sound log and starts the recording, whose first line gives `start` (the clock
   // as read for the random seed); throws CannotStart when either cannot be written. Made
-  // before the machine, so that its sinks outlive it.
-  SessionFiles(const Options& options, const machine::LocalTime& start);
+  // before the machine, so that its sinks outlive it. Shots go to `writePicture`.
+  SessionFiles(const Options& options, const machine::LocalTime& start, PictureWriter writePicture);
 
   // The machine whose keyboard, tones and screen the files follow.
   void attach(machine::Machine& m);
@@ -45,6 +48,7 @@ class SessionFiles : public machine::InputSink {
 
  private:
   machine::Machine* m_ = nullptr;
+  PictureWriter writePicture_;
   std::ofstream soundFile_;
   std::optional<machine::headless::SoundLog> soundLog_;
   std::optional<machine::KeyRecorder> recorder_;
@@ -61,6 +65,9 @@ struct Host {
   // A key script without `close` closes 60 s of program time after its last event (headless
   // runs, which would otherwise never end).
   bool closesAfterScript = false;
+  // How the host keeps a key script's shot (a PNG file on the desktop, a picture kept by the
+  // web page).
+  SessionFiles::PictureWriter writePicture;
 };
 
 // Where a headless run's virtual clock starts: the real local time `now`, unless the

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
 
 // The page's script keeps its side under Module.page (page.js).
@@ -10,22 +11,28 @@
 EM_JS(void, durlo_page_sleep, (double ms), {
   Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(ms, wakeUp); });
 });
-EM_JS(int, durlo_page_take_event, (char* code, char* key, int size, int* numbers), {
+EM_JS(int, durlo_page_take_event, (char* code, char* text, int size, int* numbers), {
   const e = Module.page.takeEvent();
   if (!e) return 0;
   stringToUTF8(e.code || "", code, size);
-  stringToUTF8(e.key || "", key, size);
+  stringToUTF8(e.text || "", text, size);
   HEAP32[numbers >> 2] = e.modifiers | 0;
   HEAP32[(numbers >> 2) + 1] = e.button | 0;
   return e.kind;
 });
-EM_JS(void, durlo_page_present, (const std::uint8_t* pixels, const std::uint8_t* palette,
-                                 int enabled), {
-  Module.page.present(HEAPU8.subarray(pixels, pixels + 64000),
-                      HEAPU8.subarray(palette, palette + 12), enabled != 0);
+EM_JS(void, durlo_page_canvas_size, (int* size), {
+  const s = Module.page.canvasSize();
+  HEAP32[size >> 2] = s.width;
+  HEAP32[(size >> 2) + 1] = s.height;
 });
-EM_JS(void, durlo_page_shot, (const char* name, const std::uint8_t* pixels), {
-  Module.page.shot(UTF8ToString(name), HEAPU8.slice(pixels, pixels + 64000));
+EM_JS(void, durlo_page_present, (const std::uint8_t* pixels, const std::uint8_t* palette,
+                                 int enabled, int x, int y, int width, int height), {
+  Module.page.present(HEAPU8.subarray(pixels, pixels + 64000),
+                      HEAPU8.subarray(palette, palette + 12), enabled != 0,
+                      {x, y, width, height});
+});
+EM_JS(void, durlo_page_shot, (const char* name, double milliseconds), {
+  Module.page.shot(UTF8ToString(name), milliseconds);
 });
 EM_JS(void, durlo_page_tone, (double startMs, double endMs, int frequency), {
   Module.page.tone(startMs, endMs, frequency);
@@ -49,40 +56,47 @@ EM_JS(char*, durlo_page_script_text, (), {
   stringToUTF8(s, p, n);
   return p;
 });
-EM_JS(int, durlo_page_recording, (), { return Module.page.recording ? 1 : 0; });
+EM_JS(int, durlo_page_flag, (const char* name), { return Module.page[UTF8ToString(name)] ? 1 : 0; });
 EM_JS(void, durlo_page_program_ended, (int status), { Module.page.programEnded(status); });
 // clang-format on
 
 namespace machine::web::page {
 
-double now() {
-  return emscripten_get_now();
+std::int64_t nanoseconds() {
+  return std::llround(emscripten_get_now() * 1e6);
 }
 
-void sleep(double ms) {
-  durlo_page_sleep(ms);
+void sleep(std::int64_t ns) {
+  durlo_page_sleep(static_cast<double>(ns > 0 ? ns : 0) * 1e-6);
 }
 
-Event takeEvent() {
+PageEvent takeEvent() {
   constexpr int size = 256;
-  char code[size], key[size];
+  char code[size], text[size];
   int numbers[2] = {0, 0};
-  Event e;
-  e.kind = static_cast<Event::Kind>(durlo_page_take_event(code, key, size, numbers));
-  if (e.kind == Event::Kind::none) return e;
+  PageEvent e;
+  e.kind = static_cast<PageEvent::Kind>(durlo_page_take_event(code, text, size, numbers));
+  if (e.kind == PageEvent::Kind::none) return e;
   e.code = code;
-  e.key = key;
+  e.text = text;
   e.modifiers = static_cast<unsigned>(numbers[0]);
   e.button = numbers[1];
   return e;
 }
 
-void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled) {
-  durlo_page_present(pixels, palette, enabled ? 1 : 0);
+Size canvasSize() {
+  int size[2] = {0, 0};
+  durlo_page_canvas_size(size);
+  return {size[0], size[1]};
 }
 
-void shot(const std::string& name, const std::uint8_t* pixels) {
-  durlo_page_shot(name.c_str(), pixels);
+void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled,
+             const Rectangle& area) {
+  durlo_page_present(pixels, palette, enabled ? 1 : 0, area.x, area.y, area.width, area.height);
+}
+
+void shot(const std::string& name, std::int64_t milliseconds) {
+  durlo_page_shot(name.c_str(), static_cast<double>(milliseconds));
 }
 
 void tone(double startMs, double endMs, int frequency) {
@@ -114,7 +128,11 @@ std::optional<std::string> scriptText() {
 }
 
 bool recording() {
-  return durlo_page_recording() != 0;
+  return durlo_page_flag("recording") != 0;
+}
+
+bool soundLog() {
+  return durlo_page_flag("soundLog") != 0;
 }
 
 void programEnded(int status) {

@@ -2,34 +2,45 @@
 // which owns the canvas, the audio context, the events and the storage.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace machine::web::page {
+#include "machine/picture_area.h"
 
-// Milliseconds of the page's monotonic clock (performance.now()).
-double now();
-// Sleeps through the browser's event loop for about `ms`, or until the page is left.
-void sleep(double ms);
+namespace machine::web {
 
-// One event the page took from the player, in the order of arrival.
-struct Event {
-  enum class Kind { none, keyDown, text, gamepadButton, leave };
+// One event the page took from the player (or from a test), in the order of arrival.
+struct PageEvent {
+  enum class Kind { none, keyDown, text, gamepadButton, leave, redraw, shot };
   Kind kind = Kind::none;
-  std::string code, key;  // key down: KeyboardEvent.code and .key; text: the UTF-8 text
+  std::string code;  // key down: KeyboardEvent.code
+  std::string text;  // key down: KeyboardEvent.key; text: the UTF-8 text; shot: its name
   unsigned modifiers = 0;
   int button = 0;
 };
-Event takeEvent();
 
-// The picture: 320 × 200 colour numbers, the palette's 4 RGB triples, the display switch.
-void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled);
+namespace page {
 
-// A key script's shot: the picture as it stands, kept by the page under `name`.
-void shot(const std::string& name, const std::uint8_t* pixels);
+// Nanoseconds of the page's monotonic clock (performance.now()).
+std::int64_t nanoseconds();
+// Sleeps through the browser's event loop for about `ns`, or until the page has an event.
+void sleep(std::int64_t ns);
+PageEvent takeEvent();
+
+// The canvas's size in device pixels.
+struct Size {
+  int width = 0, height = 0;
+};
+Size canvasSize();
+// The picture: 320 × 200 colour numbers, the palette's 4 RGB triples, the display switch,
+// the 4:3 area of the canvas it fills.
+void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled,
+             const Rectangle& area);
+// A shot: the picture the canvas shows now, kept by the page under `name` with the program
+// time (in milliseconds) it was taken at.
+void shot(const std::string& name, std::int64_t milliseconds);
 
 // A tone from `startMs` to `endMs` of the page's clock (frequency 0: silence).
 void tone(double startMs, double endMs, int frequency);
@@ -40,11 +51,14 @@ void silenceFrom(double fromMs);
 std::optional<std::vector<std::uint8_t>> storedRecords();
 void storeRecords(const std::vector<std::uint8_t>& bytes);
 
-// The key script the page was asked to play (query parameter), and whether to record.
+// The key script the page was asked to play (query parameter), and whether the session's
+// keys and sounds are written down.
 std::optional<std::string> scriptText();
 bool recording();
+bool soundLog();
 
 // The program ended with `status` (0: the quit entry or the page left, 1: the error handler).
 void programEnded(int status);
 
-}  // namespace machine::web::page
+}  // namespace page
+}  // namespace machine::web

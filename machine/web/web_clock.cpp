@@ -1,127 +1,93 @@
 #include "machine/web/web_clock.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "machine/failure.h"
 #include "machine/headless/virtual_clock.h"
-#include "machine/key_script.h"
-#include "machine/screen.h"
+#include "machine/script_time.h"
 #include "machine/wall_clock.h"
 #include "machine/web/page.h"
-#include "machine/web/page_keys.h"
+#include "machine/web/web_keys.h"
 
 namespace machine::web {
-namespace {
 
-// Behind the real deadline by more than this, the program carries on from where it is.
-constexpr double largestLagMs = 250;
 // The browser draws at the display's rate; one picture a refresh is all it can show.
-constexpr double refreshMs = 1000.0 / 60;
+constexpr std::int64_t refreshPeriod = 1'000'000'000 / 60;
 
-}  // namespace
+WebClock::WebClock(Display& display, RealTimeline& timeline, const LocalTime& startReading,
+                   std::optional<LocalTime> virtualStart)
+    : presenter_(display, refreshPeriod),
+      timeline_(timeline),
+      start_(startReading),
+      virtualStart_(virtualStart) {}
 
-// Program time 0 is now.
-WebClock::WebClock(const LocalTime& startReading, std::optional<LocalTime> virtualStart)
-    : start_(startReading), virtualStart_(virtualStart), anchor_(page::now()) {}
-
-void WebClock::attach(const Screen& screen, InputSink& inputs) {
-  screen_ = &screen;
+void WebClock::attach(const Screen& screen, InputSink& inputs,
+                      std::function<void(const std::filesystem::path&)> shoot) {
+  presenter_.attach(screen);
   inputs_ = &inputs;
-}
-
-void WebClock::schedule(Time at, std::function<void()> action) {
-  events_.emplace(std::pair{at, sequence_++}, std::move(action));
-}
-
-double WebClock::deadline(Time t) const {
-  return anchor_ + static_cast<double>(toNanoseconds(t)) * 1e-6;
+  shoot_ = std::move(shoot);
 }
 
 LocalTime WebClock::localTime() const {
-  if (virtualStart_) return headless::addTime(*virtualStart_, now_);
+  if (virtualStart_) return headless::addTime(*virtualStart_, now());
   return waited_ ? readWallClock() : start_;
 }
 
-bool WebClock::presentWanted() const {
-  return screen_ && (!shownOnce_ || screen_->generation() != shownGeneration_);
-}
-
-// Shows the screen if it changed, at most once per display refresh.
-void WebClock::presentIfDue(double realNow) {
-  if (!presentWanted() || realNow < lastPresent_ + refreshMs) return;
-  std::uint8_t palette[12];
-  for (std::size_t i = 0; i < 4; ++i) {
-    palette[3 * i] = screen_->palette()[i].red;
-    palette[3 * i + 1] = screen_->palette()[i].green;
-    palette[3 * i + 2] = screen_->palette()[i].blue;
-  }
-  page::present(screen_->pixels().data(), palette, screen_->displayEnabled());
-  shownGeneration_ = screen_->generation();
-  shownOnce_ = true;
-  lastPresent_ = realNow;
-}
-
-// The page's events since the last look: keys for the game, or the page being left.
-void WebClock::takeEvents() {
-  for (page::Event e = page::takeEvent(); e.kind != page::Event::Kind::none;
-       e = page::takeEvent()) {
-    if (closing_) continue;
-    const Time stamp = nextScriptTime(now_);
-    if (e.kind == page::Event::Kind::leave) {
+// One event of the page: leaving it, a new canvas size, a shot, or keys for the game.
+void WebClock::handle(const PageEvent& e) {
+  const Time stamp = nextScriptTime(now());
+  std::vector<Key> keys;
+  switch (e.kind) {
+    case PageEvent::Kind::leave:
+      if (!closing_) schedule(stamp, [] { throw CloseRequest(); });
       closing_ = true;
-      schedule(stamp, [] { throw CloseRequest(); });
-      continue;
-    }
-    std::vector<Key> keys;
-    switch (e.kind) {
-      case page::Event::Kind::keyDown:
-        keys = keyDownKeys({e.code, e.key, e.modifiers});
-        break;
-      case page::Event::Kind::text:
-        keys = typedTextKeys(e.key);
-        break;
-      case page::Event::Kind::gamepadButton:
-        keys = gamepadButtonKeys(e.button);
-        break;
-      default:
-        break;
-    }
-    if (!inputs_) continue;
-    for (const Key& key : keys) schedule(stamp, [this, key] { inputs_->keyPressed(key); });
+      return;
+    case PageEvent::Kind::redraw:
+      presenter_.showAgain();
+      return;
+    case PageEvent::Kind::shot:
+      if (shoot_) schedule(stamp, [this, name = e.text] { shoot_(name); });
+      return;
+    case PageEvent::Kind::keyDown:
+      keys = keyDownKeys({e.code, e.text, e.modifiers});
+      break;
+    case PageEvent::Kind::text:
+      keys = typedTextKeys(e.text);
+      break;
+    case PageEvent::Kind::gamepadButton:
+      keys = gamepadButtonKeys(e.button);
+      break;
+    case PageEvent::Kind::none:
+      break;
   }
+  if (closing_ || !inputs_) return;
+  for (const Key& key : keys) schedule(stamp, [this, key] { inputs_->keyPressed(key); });
 }
 
-// Every event due by `until`, in order, each at its own program time.
-void WebClock::runDueEvents(Time until) {
-  while (!events_.empty() && events_.begin()->first.first <= until) {
-    auto node = events_.extract(events_.begin());
-    now_ = std::max(now_, node.key().first);
-    node.mapped()();
-  }
+void WebClock::takeEvents() {
+  for (PageEvent e = page::takeEvent(); e.kind != PageEvent::Kind::none; e = page::takeEvent())
+    handle(e);
 }
 
-// The one waiting point of the page: sleep until the real deadline, taking events.
+// The one waiting point of the page: sleep until the real deadline, taking the page's events.
 void WebClock::waitUntil(Time until) {
-  until = std::max(until, now_);
+  until = std::max(until, now());
   waited_ = true;
   takeEvents();
   if (!closing_) {
-    const double due = deadline(until);
+    const std::int64_t deadline = timeline_.deadline(until);
     for (;;) {
-      const double real = page::now();
-      presentIfDue(real);
-      if (real >= due) break;
-      double wake = due;
-      if (presentWanted()) wake = std::min(wake, lastPresent_ + refreshMs);
-      page::sleep(std::max(0.0, wake - real));
+      const std::int64_t real = page::nanoseconds();
+      presenter_.presentIfDue(real);
+      if (real >= deadline) break;
+      page::sleep(presenter_.wakeBy(deadline) - real);
       takeEvents();
       if (closing_) break;
     }
-    const double lag = page::now() - due;
-    if (lag > largestLagMs) anchor_ += lag;
+    timeline_.keepUp(deadline, page::nanoseconds());
   }
-  runDueEvents(until);
-  now_ = until;
+  events_.runDue(until);
 }
 
 }  // namespace machine::web

@@ -3,11 +3,11 @@
 //
 // Checklist of what it implements:
 // - every wait advances program time by exactly its length and sleeps through the browser's
-//   event loop until the real deadline (the start plus program time): no busy loop;
+//   event loop until the real deadline: no busy loop; the page wakes it early for an event;
 // - while it waits it shows the picture when the screen changed, at most once per display
-//   refresh and not at all while nothing changed;
+//   refresh and not at all while nothing changed, and again when the canvas changed size;
 // - a key is stamped with the first whole millisecond of program time after the start of the
-//   wait it arrived in, and reaches the buffer in the wait that reaches that time, in the
+//   wait it arrived in and reaches the buffer in the wait that reaches that time, in the
 //   order of arrival: a recording of the stamps replays headless as the same game;
 // - events of a key script happen at their program times;
 // - leaving the page throws CloseRequest from the wait (at the stamp of its arrival, like a
@@ -18,56 +18,55 @@
 //   reading taken at the start); with a key script, the script's start plus program time.
 #pragma once
 
+#include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <utility>
 
 #include "machine/backend.h"
-
-namespace machine {
-class Screen;
-}
+#include "machine/event_queue.h"
+#include "machine/presenter.h"
+#include "machine/real_timeline.h"
 
 namespace machine::web {
 
+struct PageEvent;
+
 class WebClock : public Clock {
  public:
-  // `virtualStart`: the clock and date run from there with program time (a key script).
-  WebClock(const LocalTime& startReading, std::optional<LocalTime> virtualStart);
+  // Shows pictures on `display`; `virtualStart`: the clock and date run from there with
+  // program time (a key script), as in a headless run of it.
+  WebClock(Display& display, RealTimeline& timeline, const LocalTime& startReading,
+           std::optional<LocalTime> virtualStart);
 
-  void attach(const Screen& screen, InputSink& inputs);
-  // Something that happens when program time reaches `at` (a key script's events).
-  void schedule(Time at, std::function<void()> action);
+  // The screen to show, where keys go, and what a shot asked for by the page does.
+  void attach(const Screen& screen, InputSink& inputs,
+              std::function<void(const std::filesystem::path&)> shoot);
 
-  Time now() const override { return now_; }
+  Time now() const override { return events_.now(); }
   void waitUntil(Time until) override;
   LocalTime localTime() const override;
+  void schedule(Time at, std::function<void()> action) override {
+    events_.schedule(at, std::move(action));
+  }
 
-  // The page's clock (milliseconds) at which program time `t` is due.
-  double deadline(Time t) const;
+  // The real moment of the first picture shown (0 before), for the start-up figure.
+  std::int64_t firstPresent() const { return presenter_.firstPresent(); }
 
  private:
   void takeEvents();
-  void presentIfDue(double realNow);
-  bool presentWanted() const;
-  void runDueEvents(Time until);
+  void handle(const PageEvent& event);
 
+  Presenter presenter_;
+  RealTimeline& timeline_;
   LocalTime start_;
   std::optional<LocalTime> virtualStart_;
-  const Screen* screen_ = nullptr;
   InputSink* inputs_ = nullptr;
-  double anchor_;  // page milliseconds at program time 0
+  std::function<void(const std::filesystem::path&)> shoot_;
 
-  Time now_ = 0;
+  EventQueue events_;
   bool waited_ = false;
   bool closing_ = false;
-  std::multimap<std::pair<Time, long>, std::function<void()>> events_;
-  long sequence_ = 0;
-
-  std::uint64_t shownGeneration_ = 0;
-  bool shownOnce_ = false;
-  double lastPresent_ = -1e9;
 };
 
 }  // namespace machine::web

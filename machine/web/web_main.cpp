@@ -1,4 +1,4 @@
-// The game in the web page: one run of the program over the page's clock, canvas and
+// The game in the web page: one session of the program over the page's clock, canvas and
 // speaker, with the records file kept in the page's storage.
 #include <emscripten.h>
 
@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "app/session.h"
+#include "machine/key_recorder.h"
 #include "machine/key_script.h"
-#include "machine/machine.h"
+#include "machine/real_timeline.h"
+#include "machine/script_time.h"
 #include "machine/wall_clock.h"
 #include "machine/web/page.h"
 #include "machine/web/web_audio.h"
 #include "machine/web/web_clock.h"
+#include "machine/web/web_display.h"
 
 namespace {
 
@@ -26,7 +29,6 @@ namespace web = machine::web;
 // The game's directory in the page's memory, and the records file shipped with the game.
 const fs::path gameDirectory = "/play";
 const fs::path shippedRecords = "/shipped/durlo.rec";
-const fs::path recordingFile = "/play/session.keys";
 
 std::vector<std::uint8_t> fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -39,22 +41,7 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
-// Keys on their way to the keyboard, written to the recording first when there is one.
-class Keys : public machine::InputSink {
- public:
-  Keys(machine::Machine& m, std::optional<machine::KeyRecorder>& recorder)
-      : m_(m), recorder_(recorder) {}
-  void keyPressed(machine::Key key) override {
-    if (recorder_) recorder_->key(m_.now(), key);
-    m_.keyPressed(key);
-  }
-
- private:
-  machine::Machine& m_;
-  std::optional<machine::KeyRecorder>& recorder_;
-};
-
-machine::Machine* running = nullptr;
+const machine::Clock* running = nullptr;
 
 }  // namespace
 
@@ -65,51 +52,64 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* durlo_close_line() {
   return line.c_str();
 }
 
+// Program time in milliseconds (for the page's tests, which wait for moments of the game).
+extern "C" EMSCRIPTEN_KEEPALIVE double durlo_program_milliseconds() {
+  return running ? static_cast<double>(machine::scriptMilliseconds(running->now())) : -1;
+}
+
 int main() {
   const machine::LocalTime now = machine::readWallClock();
+  app::Options options;
   machine::KeyScript script;
-  if (const std::optional<std::string> text = web::page::scriptText()) {
+  const std::optional<std::string> scriptText = web::page::scriptText();
+  if (scriptText) {
     try {
-      script = machine::parseKeyScript(*text);
+      script = machine::parseKeyScript(*scriptText);
     } catch (const machine::KeyScriptError& e) {
       std::fprintf(stderr, "durlo: key script line %d: %s\n", e.line(), e.what());
       web::page::programEnded(2);
       return 2;
     }
   }
-  const bool scripted = web::page::scriptText().has_value();
+  if (web::page::recording()) options.record = gameDirectory / "session.keys";
+  if (web::page::soundLog()) options.soundLog = gameDirectory / "sound.log";
 
+  // The records file: the stored one, or the shipped one on a first visit.
   fs::create_directories(gameDirectory);
+  fs::current_path(gameDirectory);
   const std::optional<std::vector<std::uint8_t>> stored = web::page::storedRecords();
   const std::vector<std::uint8_t> loaded = stored ? *stored : fileBytes(shippedRecords);
-  writeFile(gameDirectory / "durlo.rec", loaded);
+  writeFile("durlo.rec", loaded);
 
   // With a key script the clock runs from the script's start, as in a headless run of it.
   std::optional<machine::LocalTime> virtualStart;
-  if (scripted) virtualStart = script.recordedStart.value_or(now);
-  web::WebClock clock(now, virtualStart);
-  web::WebAudio audio(clock);
-  std::optional<machine::KeyRecorder> recorder;
-  if (web::page::recording()) recorder.emplace(recordingFile, virtualStart.value_or(now));
+  if (scriptText) virtualStart = app::virtualStart(options, script, now);
+  web::WebDisplay display;
+  machine::RealTimeline timeline(web::page::nanoseconds());
+  web::WebClock clock(display, timeline, now, virtualStart);
+  web::WebAudio audio(timeline);
+  running = &clock;
+
+  // A shot is the picture on the canvas, kept by the page with its program time.
+  const auto keepShot = [&](const fs::path& name, const machine::Screen& screen) {
+    display.present(screen);
+    web::page::shot(name.string(), machine::scriptMilliseconds(clock.now()));
+  };
+  const auto connect = [&](const machine::Screen& screen, machine::InputSink& inputs) {
+    clock.attach(screen, inputs,
+                 [&keepShot, &screen](const fs::path& name) { keepShot(name, screen); });
+    timeline.restart(web::page::nanoseconds());
+  };
   int status = 0;
-  {
-    machine::Machine m(clock, gameDirectory);
-    running = &m;
-    m.tones.addSink(&audio);
-    Keys keys(m, recorder);
-    clock.attach(m.screen, keys);
-    machine::scheduleScript(
-        script,
-        [&](machine::Time at, std::function<void()> action) {
-          clock.schedule(at, std::move(action));
-        },
-        keys, [&](const std::string& name) { web::page::shot(name, m.screen.pixels().data()); },
-        false);
-    status = app::runProgram(m);
-    if (recorder) recorder->close(m.now());
-    running = nullptr;
+  try {
+    status = app::runSession({clock, &audio, connect, false, keepShot}, options, script);
+  } catch (const app::CannotStart& e) {
+    std::fprintf(stderr, "durlo: %s\n", e.what());
+    status = 2;
   }
-  const std::vector<std::uint8_t> records = fileBytes(gameDirectory / "durlo.rec");
+  running = nullptr;
+
+  const std::vector<std::uint8_t> records = fileBytes("durlo.rec");
   if (records != loaded || !stored) web::page::storeRecords(records);
   web::page::programEnded(status);
   return status;

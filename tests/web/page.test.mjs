@@ -1,15 +1,28 @@
-// The game in Debian's Chromium, compared with native headless runs of the same sessions.
+// The game in Debian's Chromium, compared with native headless runs of the same sessions at the
+// program times the key scripts name.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, runNative, shippedRecords, startServer, waitForPicture } from "./support.mjs";
+import {
+  launchBrowser, pictureDifference, programEnd, programTime, runNative, shippedRecords,
+  startServer, statusClock, storedRecords,
+} from "./support.mjs";
 
 const header = "# durlo keys, clock 13:05:07, date 03-05-1987\n";
-// The menu, a name typed with an accent, option 2 chosen, then the page is left.
-const menuScript = header + "500 key Down\n+300 type Hé\n+400 shot menu.png\n+300 close\n";
+// The title with its menu, the menu moved by an arrow key, a name typed with an accent.
+const menuScript = header +
+  "1000 shot title.png\n1500 key Down\n1700 shot moved.png\n2000 type Hé\n2400 shot name.png\n" +
+  "2600 close\n";
+// A game started, which opens with its tune.
+const startScript = header + "1000 key Enter\n4000 close\n";
+// The README's game: ANNE beats the record of option 4, then starts another game.
+const recordScript = "# durlo keys, clock 15:42:10, date 05-14-1987\n" +
+  "1000 type ANNE\n1100 key Down\n1200 key Down\n1300 key Down\n2800 key Enter\n5750 key Up\n" +
+  "6300 key Left\n8880 key Up\n9440 key Right\n15600 shot end.png\n22000 key Enter\n";
 
 let served, browser;
 before(async () => {
-  served = await startServer(new Map([["/menu.keys", menuScript]]));
+  served = await startServer(new Map([["/menu.keys", menuScript], ["/record.keys", recordScript],
+                                      ["/start.keys", startScript]]));
   browser = await launchBrowser();
 });
 after(async () => {
@@ -17,49 +30,169 @@ after(async () => {
   served?.server.close();
 });
 
-const storedRecords = (page) =>
-  page.evaluate(() => {
-    const t = localStorage.getItem("durlo.rec");
-    return t === null ? null : Array.from(atob(t), (c) => c.charCodeAt(0));
-  });
+// The page's shot `name` is the native one, pixel for pixel (leaving out `mask`).
+async function assertShot(page, name, native, mask = null) {
+  const shot = await page.evaluate((n) => window.durloPage.shot(n), name);
+  assert.ok(shot, `the page took no shot ${name}`);
+  assert.equal(pictureDifference(shot.rgb, native.shots.get(name), mask), null, name);
+}
 
-test("a key script's menu picture is the native headless shot, pixel for pixel", async () => {
+// A page's recording with shots put in at the program times the page took them.
+function withShots(recording, shots) {
+  const lines = recording.trimEnd().split("\n");
+  for (const [name, milliseconds] of shots) {
+    let i = lines.findIndex((l) => /^\d+ /.test(l) && Number(l.split(" ")[0]) > milliseconds);
+    if (i < 0) i = lines.length;
+    lines.splice(i, 0, `${milliseconds} shot ${name}`);
+  }
+  return lines.join("\n") + "\n";
+}
+
+// A shot taken by the page now, and its program time.
+const shoot = async (page, name) =>
+  [name, (await page.evaluate((n) => window.durloPage.shoot(n), name)).milliseconds];
+
+test("a key script's title, menu and typed name are the native shots", async () => {
   const native = runNative(menuScript, shippedRecords());
   const page = await browser.newPage();
   await page.goto(served.url + "?keys=menu.keys");
-  await page.waitForFunction(() => window.durloEnded !== undefined, null, { timeout: 15000 });
-  const shot = await page.evaluate(() => window.durloPage.shot("menu.png"));
-  assert.ok(shot, "the page kept no shot");
-  assert.deepEqual(Uint8Array.from(shot), native.shots.get("menu.png"));
+  assert.equal(await programEnd(page), 0);
+  for (const name of ["title.png", "moved.png", "name.png"]) await assertShot(page, name, native);
+  assert.notEqual(pictureDifference(native.shots.get("title.png"), native.shots.get("moved.png")),
+                  null, "the arrow key moved nothing");
   assert.deepEqual(await storedRecords(page), Array.from(native.records));
   await page.close();
 });
 
-test("keys pressed in the page are recorded as a script whose native replay is the same game",
-     { todo: "the end picture does not always match yet" }, async () => {
+test("keys pressed in the page: a game played to its end, the quit entry, replayed natively",
+     async () => {
   const page = await browser.newPage();
-  await page.goto(served.url);
-  await page.waitForFunction(() => window.durloPage.pixels().some((p) => p !== 0));
+  await page.goto(served.url + "?soundlog");
+  await programTime(page, 1000);
+  const shots = [await shoot(page, "menu.png")];
   await page.keyboard.press("ArrowDown");
   await page.keyboard.press("ArrowDown");
   await page.keyboard.press("ArrowUp");
+  shots.push(await shoot(page, "moved.png"));
   await page.keyboard.type("Zoé");  // no key press comes for the é: it is text input
-  await page.waitForFunction(() => (window.durloPage.recording() || "").includes("key 130:"));
+  shots.push(await shoot(page, "name.png"));
+  await page.keyboard.press("ArrowDown");  // option 3, the fast game
+  await page.keyboard.press("Enter");
+  shots.push(await shoot(page, "game.png"));
+  // Straight on into the frame: the game is over and the menu back within 12 s.
+  await programTime(page, shots.at(-1)[1] + 12000);
+  shots.push(await shoot(page, "over.png"));
+  for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("Enter");  // F fin
+  assert.equal(await programEnd(page), 0);
+
   const recording = await page.evaluate(() => window.durloPage.recording());
   const keys = recording.split("\n").filter((l) => / key /.test(l)).map((l) => l.split(" ")[2]);
-  assert.deepEqual(keys, ["0:80", "0:80", "0:72", "90:44", "111:24", "130:0"]);
-  // The picture of the page at the end of the recording is the native replay's, but for the
-  // status row's clock: the page reads the wall clock, the replay runs from the recorded start.
-  const script = recording.replace(/^(\d+) close$/m, "$1 shot end.png\n$1 close");
-  const native = runNative(script, shippedRecords());
-  await waitForPicture(page, native.shots.get("end.png"), { rows: 192 });
+  assert.deepEqual(keys.slice(0, 6), ["0:80", "0:80", "0:72", "90:44", "111:24", "130:0"]);
+  assert.match(recording, /^\d+ close$/m);
+  const native = runNative(withShots(recording, shots), shippedRecords());
+  // The page's status row reads the wall clock; the replay runs from the recorded start.
+  for (const [name] of shots) await assertShot(page, name, native, statusClock);
+  assert.notEqual(pictureDifference(native.shots.get("game.png"), native.shots.get("over.png")),
+                  null);
+  assert.match(native.soundLog, /^\d+ 523 /);
+  assert.equal(await page.evaluate(() => window.durloPage.soundLog()), native.soundLog);
+  assert.deepEqual(await storedRecords(page), Array.from(native.records));
+  await page.close();
+});
+
+test("the first note of a game is heard at 523 Hz", async () => {
+  const native = runNative(startScript, shippedRecords());
+  const firstNote = Number(native.soundLog.split("\n")[0].split(" ")[1]);
+  const page = await browser.newPage();
+  // Everything the page sends to the loudspeaker also goes to an analyser, which times the
+  // wave's rising zero crossings in the first stretch that is not silent.
+  await page.addInitScript(() => {
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      if (target instanceof AudioDestinationNode && !target.context.durloAnalyser) {
+        const analyser = target.context.createAnalyser();
+        analyser.fftSize = 32768;
+        connect.call(this, analyser);
+        target.context.durloAnalyser = analyser;
+        const samples = new Float32Array(analyser.fftSize);
+        const timer = setInterval(() => {
+          analyser.getFloatTimeDomainData(samples);
+          const rising = [];
+          for (let i = 1; i < samples.length; ++i) {
+            if (samples[i - 1] < 0 && samples[i] >= 0) rising.push(i);
+          }
+          if (rising.length < 20) return;
+          // The first note only: crossings until the first gap longer than two periods.
+          const period0 = rising[1] - rising[0];
+          let last = 1;
+          while (last + 1 < rising.length && rising[last + 1] - rising[last] < 2 * period0) ++last;
+          if (last < 10) return;
+          window.durloFirstNote = ((last) * target.context.sampleRate) / (rising[last] - rising[0]);
+          clearInterval(timer);
+        }, 100);
+      }
+      return connect.call(this, target, ...rest);
+    };
+  });
+  await page.goto(served.url + "?keys=start.keys");
+  await page.waitForFunction(() => window.durloFirstNote !== undefined, null, { timeout: 15000 });
+  const hertz = await page.evaluate(() => window.durloFirstNote);
+  assert.equal(firstNote, 523);
+  assert.ok(Math.abs(hertz - firstNote) < 2, `heard ${hertz} Hz`);
+  await page.close();
+});
+
+test("a record is kept across leaving the page mid-game and across a reload", async () => {
+  const native = runNative(recordScript + "22300 close\n", shippedRecords());
+  assert.notDeepEqual(native.records, shippedRecords(), "the script beats no record");
+  const context = await launchBrowser();
+  const page = await context.newPage();
+  await page.goto(served.url + "?keys=record.keys");
+  await programTime(page, 22300);  // the second game has started
+  await assertShot(page, "end.png", native);
+  await page.goto("about:blank");  // leaving the page runs the game's close path
+  await page.goto(served.url);
+  assert.deepEqual(await storedRecords(page), Array.from(native.records));
+  // The reloaded page's menu shows the record, as a native replay over those records does.
+  await programTime(page, 1500);
+  const shots = [await shoot(page, "menu.png")];
+  const recording = await page.evaluate(() => window.durloPage.recording());
+  const replay = runNative(withShots(recording, shots), native.records);
+  await assertShot(page, "menu.png", replay, statusClock);
+  await context.close();
+});
+
+// The page's recording so far, with `shots` put in, replayed natively over `records`.
+async function replayNow(page, shots, records) {
+  const recording = await page.evaluate(() => window.durloPage.recording());
+  return runNative(withShots(recording, shots), records);
+}
+
+test("a damaged stored file plays as natively, and restore brings back the shipped one",
+     async () => {
+  const damaged = Buffer.from("x");
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  await page.evaluate(() => localStorage.setItem("durlo.rec", btoa("x")));
+  await page.reload();
+  await programTime(page, 1500);
+  let shots = [await shoot(page, "damaged.png")];
+  await assertShot(page, "damaged.png", await replayNow(page, shots, damaged), statusClock);
+  await page.click("#restore");
+  await page.waitForLoadState("load");
+  await programTime(page, 1500);
+  assert.equal(await storedRecords(page), null, "restored: the shipped file as on a first visit");
+  shots = [await shoot(page, "restored.png")];
+  await assertShot(page, "restored.png", await replayNow(page, shots, shippedRecords()),
+                   statusClock);
   await page.close();
 });
 
 test("import refuses a file that is not 128 bytes and changes nothing", async () => {
   const page = await browser.newPage();
   await page.goto(served.url);
-  await page.waitForFunction(() => window.durloPage.pixels().some((p) => p !== 0));
+  await programTime(page, 100);
   const before = await storedRecords(page);
   await page.setInputFiles("#import", { name: "durlo.rec", mimeType: "application/octet-stream",
                                         buffer: Buffer.alloc(127) });
@@ -69,18 +202,16 @@ test("import refuses a file that is not 128 bytes and changes nothing", async ()
   await page.close();
 });
 
-test("a damaged stored file sends the game to its error handler, and restore mends it",
-     { todo: "the error picture does not match the native one yet" }, async () => {
+test("with the browser's storage disabled the page says so and the game runs", async () => {
   const page = await browser.newPage();
-  await page.goto(served.url);
-  await page.evaluate(() => localStorage.setItem("durlo.rec", btoa("x")));
-  await page.reload();
-  const damaged = runNative(header + "1000 shot error.png\n+10 close\n", Buffer.from("x"));
-  await waitForPicture(page, damaged.shots.get("error.png"), { rows: 192 });
-  await page.click("#restore");
-  await page.waitForFunction(() => window.durloPage?.pixels().some((p) => p !== 0));
-  assert.equal(await page.evaluate(() => localStorage.getItem("durlo.rec")), null);
-  const shipped = runNative(header + "1000 shot title.png\n+10 close\n", shippedRecords());
-  await waitForPicture(page, shipped.shots.get("title.png"), { rows: 192 });
+  await page.addInitScript(() => {
+    Object.defineProperty(window, "localStorage", {
+      get() { throw new DOMException("storage is disabled", "SecurityError"); },
+    });
+  });
+  await page.goto(served.url + "?keys=menu.keys");
+  assert.equal(await programEnd(page), 0);
+  assert.match(await page.textContent("#message"), /storage/);
+  await assertShot(page, "name.png", runNative(menuScript, shippedRecords()));
   await page.close();
 });

@@ -39,10 +39,11 @@ export async function launchBrowser() {
   return context;
 }
 
-// The colour numbers of a 320 × 200 palette PNG, as the game's headless shots write them.
-export function pngColours(bytes) {
+// The RGB bytes of a 320 × 200 palette PNG, as the game's headless shots write them.
+export function pngRgb(bytes) {
   let offset = 8;
   let width = 0, height = 0, depth = 0, type = 0;
+  let palette = null;
   const data = [];
   while (offset < bytes.length) {
     const length = bytes.readUInt32BE(offset);
@@ -50,13 +51,14 @@ export function pngColours(bytes) {
     const body = bytes.subarray(offset + 8, offset + 8 + length);
     if (name === "IHDR") {
       width = body.readUInt32BE(0); height = body.readUInt32BE(4); depth = body[8]; type = body[9];
-    } else if (name === "IDAT") data.push(body);
+    } else if (name === "PLTE") palette = body;
+    else if (name === "IDAT") data.push(body);
     offset += 12 + length;
   }
-  if (type !== 3) throw new Error(`not a palette picture (colour type ${type})`);
+  if (type !== 3 || !palette) throw new Error(`not a palette picture (colour type ${type})`);
   const raw = inflateSync(Buffer.concat(data));
   const stride = Math.ceil((width * depth) / 8);
-  const rows = [];
+  const rgb = [];
   let previous = new Uint8Array(stride);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
@@ -67,19 +69,31 @@ export function pngColours(bytes) {
       const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
       line[i] = (line[i] + predictor) & 255;
     }
-    rows.push(line);
+    const perByte = 8 / depth;
+    for (let x = 0; x < width; ++x) {
+      const shift = 8 - depth * ((x % perByte) + 1);
+      const colour = (line[Math.floor(x / perByte)] >> shift) & ((1 << depth) - 1);
+      rgb.push(palette[3 * colour], palette[3 * colour + 1], palette[3 * colour + 2]);
+    }
     previous = line;
   }
-  const colours = new Uint8Array(width * height);
-  const perByte = 8 / depth;
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const byte = rows[y][Math.floor(x / perByte)];
-      const shift = 8 - depth * ((x % perByte) + 1);
-      colours[y * width + x] = (byte >> shift) & ((1 << depth) - 1);
-    }
+  return rgb;
+}
+
+// The status row's clock (text row 24, columns 31 to 38): in a page that reads the wall clock
+// it need not show the time a replay from the recorded start shows.
+export const statusClock = { x: 240, y: 184, width: 64, height: 8 };
+
+// Whether two RGB pictures differ, leaving out `mask` (a rectangle) if given; the first
+// differing pixel, or null.
+export function pictureDifference(got, want, mask = null) {
+  for (let i = 0; i < 64000; ++i) {
+    const x = i % 320, y = Math.floor(i / 320);
+    if (mask && x >= mask.x && x < mask.x + mask.width && y >= mask.y && y < mask.y + mask.height)
+      continue;
+    for (let c = 0; c < 3; ++c) if (got[3 * i + c] !== want[3 * i + c]) return { x, y };
   }
-  return colours;
+  return null;
 }
 
 // A native headless run of a key script in a fresh directory holding `records` as durlo.rec:
@@ -95,7 +109,7 @@ export function runNative(script, records, extraArgs = []) {
     const shots = new Map();
     for (const line of script.split("\n")) {
       const m = /^\s*\+?\d+\s+shot\s+(\S+)/.exec(line);
-      if (m) shots.set(m[1], pngColours(readFileSync(join(dir, m[1]))));
+      if (m) shots.set(m[1], pngRgb(readFileSync(join(dir, m[1]))));
     }
     return { shots, soundLog: readFileSync(join(dir, "sound.log"), "utf8"),
              records: readFileSync(join(dir, "durlo.rec")) };
@@ -106,14 +120,21 @@ export function runNative(script, records, extraArgs = []) {
 
 export const shippedRecords = () => readFileSync(join(here, "../../data/durlo.rec"));
 
-// Waits until the page has shown a picture equal to `colours` (or the time runs out); with
-// `rows`, only the first that many pixel rows count (a wall clock in the last text row).
-export async function waitForPicture(page, colours, { timeout = 10000, rows = 200 } = {}) {
-  const expected = Array.from(colours.subarray(0, rows * 320));
-  await page.waitForFunction((want) => {
-    const got = window.durloPage?.pixels();
-    if (!got) return false;
-    for (let i = 0; i < want.length; ++i) if (got[i] !== want[i]) return false;
-    return true;
-  }, expected, { timeout, polling: 50 });
+// Waits until the page's program has ended, and gives its exit status.
+export async function programEnd(page, timeout = 60000) {
+  await page.waitForFunction(() => window.durloEnded !== undefined, null, { timeout });
+  return page.evaluate(() => window.durloEnded);
 }
+
+// Waits until the page's program time has reached `milliseconds`.
+export async function programTime(page, milliseconds, timeout = 60000) {
+  await page.waitForFunction((t) => window.durloPage?.programTime() >= t, milliseconds,
+                             { timeout, polling: 20 });
+}
+
+// The records file in the page's storage, as bytes (null: none stored).
+export const storedRecords = (page) =>
+  page.evaluate(() => {
+    const t = localStorage.getItem("durlo.rec");
+    return t === null ? null : Array.from(atob(t), (c) => c.charCodeAt(0));
+  });

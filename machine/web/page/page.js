@@ -12,10 +12,11 @@
   const canvas = $("screen");
   const typing = $("typing");
 
+  // A message to the player, below those already shown.
   function say(text) {
     const m = $("message");
-    m.textContent = text;
-    m.hidden = !text;
+    m.textContent = m.hidden ? text : `${m.textContent}\n${text}`;
+    m.hidden = false;
   }
 
   function download(name, blob) {
@@ -32,21 +33,15 @@
   source.height = 200;
   const sourceContext = source.getContext("2d");
   const image = sourceContext.createImageData(320, 200);
-  const shown = { pixels: new Uint8Array(64000), enabled: true };
+  const shown = { enabled: true };
   const sharp = document.createElement("canvas");
 
-  function pictureArea(width, height) {
-    const w = Math.min(width, Math.floor((height * 4) / 3));
-    const h = Math.min(height, Math.floor((w * 3) / 4));
-    return { x: Math.floor((width - w) / 2), y: Math.floor((height - h) / 2), w, h };
-  }
-
-  function drawSharp(target, width, height) {
+  // `area`: the picture's 4:3 part of the target, as the game's host works it out.
+  function drawSharp(target, area) {
     const c = target.getContext("2d");
     c.fillStyle = "#000";
-    c.fillRect(0, 0, width, height);
+    c.fillRect(0, 0, target.width, target.height);
     if (!shown.enabled) return;
-    const area = pictureArea(width, height);
     const factor = Math.max(1, Math.min(Math.floor(area.w / 320), Math.floor(area.h / 200)));
     if (sharp.width !== 320 * factor || sharp.height !== 200 * factor) {
       sharp.width = 320 * factor;
@@ -60,21 +55,19 @@
     c.drawImage(sharp, area.x, area.y, area.w, area.h);
   }
 
-  function redraw() {
+  // The canvas in device pixels, for a crisp picture on any screen; a change of size asks the
+  // game to show its picture again.
+  function canvasSize() {
     const ratio = window.devicePixelRatio || 1;
     const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
     const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-    }
-    drawSharp(canvas, width, height);
+    return { width, height };
   }
-  new ResizeObserver(redraw).observe(canvas);
-  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", redraw);
+  const askRedraw = () => push({ kind: kind.redraw });
+  new ResizeObserver(askRedraw).observe(canvas);
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", askRedraw);
 
-  function present(pixels, palette, enabled) {
-    shown.pixels.set(pixels);
+  function present(pixels, palette, enabled, area) {
     shown.enabled = enabled;
     const d = image.data;
     for (let i = 0, o = 0; i < 64000; ++i, o += 4) {
@@ -85,14 +78,19 @@
       d[o + 3] = 255;
     }
     sourceContext.putImageData(image, 0, 0);
-    redraw();
+    const size = canvasSize();
+    if (canvas.width !== size.width || canvas.height !== size.height) {
+      canvas.width = size.width;
+      canvas.height = size.height;
+    }
+    drawSharp(canvas, { x: area.x, y: area.y, w: area.width, h: area.height });
   }
 
   function screenshot() {
     const shot = document.createElement("canvas");
     shot.width = 1280;
     shot.height = 960;
-    drawSharp(shot, shot.width, shot.height);
+    drawSharp(shot, { x: 0, y: 0, w: shot.width, h: shot.height });
     shot.toBlob((blob) => download("durlo.png", blob), "image/png");
   }
 
@@ -153,9 +151,22 @@
     if (audio) audio.master.gain.value = on ? 0 : volume;
   }
 
+  let wake = null;
+  let timer = 0;
+
   // --- what the player does, in order of arrival, taken by the game at its waits
   const events = [];
-  const kind = { keyDown: 1, text: 2, gamepadButton: 3, leave: 4 };
+  const kind = { keyDown: 1, text: 2, gamepadButton: 3, leave: 4, redraw: 5, shot: 6 };
+  // An event for the game, which wakes it from its sleep to take it.
+  function push(event) {
+    events.push(event);
+    if (wake) {
+      clearTimeout(timer);
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
   const modifierBits = (e) =>
     (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
     (e.getModifierState && e.getModifierState("AltGraph") ? 8 : 0);
@@ -183,14 +194,14 @@
     if (e.key === "Dead" || e.key === "Process" || e.isComposing || e.metaKey || e.code === "F12")
       return;
     e.preventDefault();
-    events.push({ kind: kind.keyDown, code: e.code, key: e.key, modifiers: modifierBits(e) });
+    push({ kind: kind.keyDown, code: e.code, text: e.key, modifiers: modifierBits(e) });
   });
   typing.addEventListener("input", (e) => {
-    if (!e.isComposing && e.data) events.push({ kind: kind.text, key: e.data });
+    if (!e.isComposing && e.data) push({ kind: kind.text, text: e.data });
     if (!e.isComposing) typing.value = "";
   });
   typing.addEventListener("compositionend", (e) => {
-    if (e.data) events.push({ kind: kind.text, key: e.data });
+    if (e.data) push({ kind: kind.text, text: e.data });
     typing.value = "";
   });
   const focusTyping = () => typing.focus({ preventScroll: true });
@@ -219,8 +230,6 @@
   }
 
   // --- sleeping through the event loop; leaving the page wakes the game at once
-  let wake = null;
-  let timer = 0;
   function sleep(ms, wakeUp) {
     wake = wakeUp;
     timer = setTimeout(() => {
@@ -229,15 +238,9 @@
     }, ms);
   }
   let ended = false;
+  // Waking the game runs its close path to its end before the page goes.
   window.addEventListener("pagehide", () => {
-    if (ended) return;
-    events.push({ kind: kind.leave });
-    if (wake) {
-      clearTimeout(timer);
-      const w = wake;
-      wake = null;
-      w();  // runs the game's close path to its end before the page goes
-    }
+    if (!ended) push({ kind: kind.leave });
   });
 
   // --- the records file in the page's storage, byte for byte
@@ -298,12 +301,8 @@
   // --- the recording of the session, as a key script for a headless replay
   const recordingFile = "/play/session.keys";
   function recordingText() {
-    let text = "";
-    try {
-      text = Module.FS.readFile(recordingFile, { encoding: "utf8" });
-    } catch (e) {
-      return null;
-    }
+    const text = readFile(recordingFile);
+    if (text === null) return null;
     return ended ? text : text + Module.UTF8ToString(Module._durlo_close_line());
   }
   $("download-recording").addEventListener("click", () => {
@@ -324,12 +323,38 @@
   }
 
   // --- what tests look at
+  let started = false;  // the program is loaded and running
+  // A shot is the canvas's picture as the game shows it, in RGB, with its program time.
   const shots = new Map();
+  const shotWaiters = new Map();
+  function keepShot(name, milliseconds) {
+    const rgba = sourceContext.getImageData(0, 0, 320, 200).data;
+    const rgb = new Array(64000 * 3);
+    for (let i = 0, o = 0; i < rgba.length; i += 4) {
+      rgb[o++] = rgba[i];
+      rgb[o++] = rgba[i + 1];
+      rgb[o++] = rgba[i + 2];
+    }
+    shots.set(name, { milliseconds, rgb });
+    shotWaiters.get(name)?.();
+  }
+  const readFile = (path) => {
+    try {
+      return Module.FS.readFile(path, { encoding: "utf8" });
+    } catch (e) {
+      return null;
+    }
+  };
   window.durloPage = {
-    shot: (name) => (shots.has(name) ? Array.from(shots.get(name)) : null),
-    pixels: () => Array.from(shown.pixels),
-    enabled: () => shown.enabled,
+    shot: (name) => shots.get(name) || null,
+    // A shot at the next moment a key script can name; resolves once it is taken.
+    shoot: (name) => new Promise((done) => {
+      shotWaiters.set(name, () => done(shots.get(name)));
+      push({ kind: kind.shot, text: name });
+    }),
     recording: recordingText,
+    programTime: () => (started ? Module._durlo_program_milliseconds() : -1),
+    soundLog: () => readFile("/play/sound.log"),
   };
 
   // --- start: a key script named by the page's address is read from the same site first
@@ -345,9 +370,11 @@
 
   window.Module = {
     page: {
-      sleep, takeEvent: () => (pollGamepads(), events.shift()), present, tone, silenceFrom,
-      storedRecords, storeRecords, recording: true, shot: (name, pixels) => shots.set(name, pixels), programEnded, scriptText: null,
+      sleep, takeEvent: () => (pollGamepads(), events.shift()), canvasSize, present, tone,
+      silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
+      recording: true, soundLog: query.has("soundlog"),
     },
+    onRuntimeInitialized: () => (started = true),
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };

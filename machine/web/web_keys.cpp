@@ -1,4 +1,4 @@
-#include "machine/web/page_keys.h"
+#include "machine/web/web_keys.h"
 
 #include <algorithm>
 #include <string>

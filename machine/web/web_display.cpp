@@ -1,0 +1,24 @@
+#include "machine/web/web_display.h"
+
+#include <array>
+#include <cstdint>
+
+#include "machine/picture_area.h"
+#include "machine/screen.h"
+#include "machine/web/page.h"
+
+namespace machine::web {
+
+void WebDisplay::present(const Screen& screen) {
+  std::array<std::uint8_t, 12> palette{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    palette[3 * i] = screen.palette()[i].red;
+    palette[3 * i + 1] = screen.palette()[i].green;
+    palette[3 * i + 2] = screen.palette()[i].blue;
+  }
+  const page::Size size = page::canvasSize();
+  page::present(screen.pixels().data(), palette.data(), screen.displayEnabled(),
+                pictureArea(size.width, size.height));
+}
+
+}  // namespace machine::web
