@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export NODE_PATH=/usr/share/nodejs
-cmake --preset web >/dev/null
+scripts/configure.sh web
 cmake --build --preset web
 exec node tests/web/serve.mjs build/web "${DURLO_WEB_PORT:-8000}"
