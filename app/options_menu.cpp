@@ -78,14 +78,15 @@ void showName(game::Program& p) {
   toggleNameCursor(p);
 }
 
-// Polls the keyboard, with the clock running between polls, until a key comes.
+// Polls the keyboard, with the clock running between polls, until a key comes. The machine
+// sleeps through the polls that would find no key and print the same time.
 void waitForKey(game::Program& p) {
   game::State& s = p.state;
   for (;;) {
     s.menuKey = p.m.readKey();
     game::timeStep(p);
     if (!s.menuKey.empty()) break;
-    p.m.waitFor(game::pollQuantum);
+    p.m.waitForPoll(game::pollQuantum, machine::noLimit, true);
   }
   s.scanCode = static_cast<game::Int>(static_cast<unsigned char>(s.menuKey.back()));
 }

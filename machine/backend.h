@@ -3,6 +3,7 @@
 // above runs unchanged on both.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -11,6 +12,9 @@
 namespace machine {
 
 class Screen;
+
+// A wait that only a key ends.
+inline constexpr Time noLimit = INT64_MAX / 4;
 
 // Local date and time of day, to the nanosecond.
 struct LocalTime {
@@ -82,6 +86,17 @@ class Clock {
   // Something that happens when program time reaches `at` (a key script's events), in the
   // wait that reaches it, after what was scheduled for the same time before.
   virtual void schedule(Time at, std::function<void()> action) = 0;
+  // The sleep of a key wait that polls every `quantum` from now until `limit`: advances
+  // program time to a poll (now + k × quantum, k ≥ 1, at most `limit`) no later than the
+  // first at which something could be new: an event has happened (a key reached the buffer),
+  // or, with `shown`, the local time reads another clock text (hh:mm:ss) than `shown`. What
+  // the program then sees is what the polling loop would have seen at that poll. This one
+  // simply waits one poll; a host's own wakes only when something is new
+  // (machine/poll_wait.h).
+  virtual void waitForPoll(Time quantum, Time limit, const LocalTime* shown) {
+    static_cast<void>(shown);
+    waitUntil(std::min(now() + quantum, limit));
+  }
 };
 
 }  // namespace machine

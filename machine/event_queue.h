@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "machine/backend.h"
 #include "machine/time.h"
 
 namespace machine {
@@ -21,6 +22,8 @@ class EventQueue {
   // Runs every event due by `until`, then stands at `until` (never moving backwards). An
   // event that throws leaves program time at its own time.
   void runDue(Time until);
+  // The time of the next event, noLimit when none is scheduled.
+  Time nextEventTime() const { return events_.empty() ? noLimit : events_.begin()->first.first; }
 
  private:
   Time now_ = 0;

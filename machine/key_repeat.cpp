@@ -29,4 +29,9 @@ void KeyRepeat::repeatUpTo(Time until, const std::function<void(Time, Key)>& del
   }
 }
 
+std::optional<Time> KeyRepeat::nextRepeat() const {
+  if (!held_) return std::nullopt;
+  return fromMilliseconds(held_->nextMs);
+}
+
 }  // namespace machine

@@ -31,6 +31,8 @@ class KeyRepeat {
   void release(int id);
   // Hands `deliver` each repeat due from the last one handed up to `until`, in order.
   void repeatUpTo(Time until, const std::function<void(Time, Key)>& deliver);
+  // The program time of the held key's next repeat; none while no key is held.
+  std::optional<Time> nextRepeat() const;
 
  private:
   struct Held {

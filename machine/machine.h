@@ -60,7 +60,11 @@ class Machine : public InputSink {
   int pixelColour(int x, int y) const { return screen.pixelColour(x, y); }
 
   // --- clock and random
-  std::string clockText() const { return machine::clockText(clock_.localTime()); }
+  // The time of day as the status row prints it; the reading is kept for waitForPoll.
+  std::string clockText() const {
+    clockRead_ = clock_.localTime();
+    return machine::clockText(clockRead_);
+  }
   std::string dateText() const { return machine::dateText(clock_.localTime()); }
   void seedRandom(int n) { random.seed(static_cast<std::int16_t>(n)); }
   double randomUnit() { return random.unit(); }
@@ -89,6 +93,12 @@ class Machine : public InputSink {
   Time now() const { return clock_.now(); }
   void waitUntil(Time until) { clock_.waitUntil(until); }
   void waitFor(Time duration) { clock_.waitUntil(clock_.now() + duration); }
+  // Between two polls of a key wait that polls every `quantum` until `limit`: on to the first
+  // poll at which a key may wait or, with `clockShown`, the clock text last read would
+  // change. The polls in between would have seen and printed nothing new.
+  void waitForPoll(Time quantum, Time limit, bool clockShown) {
+    clock_.waitForPoll(quantum, limit, clockShown ? &clockRead_ : nullptr);
+  }
 
   // InputSink: keys from the back end.
   void keyPressed(Key key) override { keyboard.press(key); }
@@ -103,6 +113,7 @@ class Machine : public InputSink {
 
  private:
   Clock& clock_;
+  mutable LocalTime clockRead_;  // the last reading of clockText
 };
 
 }  // namespace machine

@@ -27,13 +27,16 @@ void printResult(game::Program& p, std::string_view verdict) {
 }
 
 // The pause on the result, with the clock running; a key pressed now ends it early and is
-// dropped.
+// dropped. Each pass prints the clock and polls the keyboard; the machine sleeps through the
+// passes that would find no key and print the same time.
 void resultWait(game::Program& p) {
   const int passes = 1201 + 3 * p.state.speedFactor;
-  for (int pass = 0; pass < passes; ++pass) {
+  const machine::Time end = p.m.now() + passes * game::resultPass;
+  for (;;) {
     game::showClock(p);
     if (!p.m.readKey().empty()) return;
-    p.m.waitFor(game::resultPass);
+    p.m.waitForPoll(game::resultPass, end, true);
+    if (p.m.now() >= end) return;
   }
 }
 

@@ -34,7 +34,7 @@ void report(machine::Machine& m, int number) {
 
 // Waits until the player presses a key, which is dropped; the clock is not shown meanwhile.
 void waitForKey(machine::Machine& m) {
-  while (m.readKey().empty()) m.waitFor(game::pollQuantum);
+  while (m.readKey().empty()) m.waitForPoll(game::pollQuantum, machine::noLimit, false);
 }
 
 }  // namespace

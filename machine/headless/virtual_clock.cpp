@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "machine/poll_wait.h"
 #include "machine/screen.h"
 
 namespace machine::headless {
@@ -13,6 +14,21 @@ void VirtualClock::waitUntil(Time until) {
   if (onWait_) onWait_(until);
   if (display_ && screen_) display_->present(*screen_);
   events_.runDue(until);
+}
+
+// The poll of the next event or of the clock's next second, computed instead of polled for.
+void VirtualClock::waitForPoll(Time quantum, Time limit, const LocalTime* shown) {
+  const PollTimes polls{now(), quantum, limit};
+  Time wake =
+      polls.firstAtOrAfter(std::min(events_.nextEventTime(), now() + longestSleep(quantum)));
+  if (shown) {
+    const std::int64_t toNextText = nanosecondsToNextClockText(localTime());
+    const Time guess = now() + (toNextText * timerHz + 999'999'999) / 1'000'000'000;
+    wake = std::min(wake, polls.firstWhere(guess, [&](Time t) {
+      return !sameClockText(addTime(start_, t), *shown);
+    }));
+  }
+  waitUntil(wake);
 }
 
 LocalTime VirtualClock::localTime() const {

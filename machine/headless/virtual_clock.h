@@ -1,7 +1,10 @@
 // The headless clock: program time advances instantly and identically on every run.
 //
 // Events (keys of a script, shots, the closing of the window) are scheduled at program times
-// and happen, in the order scheduled, in the wait that reaches their time.
+// and happen, in the order scheduled, in the wait that reaches their time. A key wait's sleep
+// goes in one wait to the poll a polling loop would first see something new at: the first
+// poll at or after the next event, or the first at which start + program time reads another
+// second, whichever comes first (machine/poll_wait.h).
 #pragma once
 
 #include <functional>
@@ -23,6 +26,8 @@ class VirtualClock : public Clock {
   void schedule(Time at, std::function<void()> action) override {
     events_.schedule(at, std::move(action));
   }
+  // One wait, to the first poll that sees the next event or the clock's next text.
+  void waitForPoll(Time quantum, Time limit, const LocalTime* shown) override;
 
   // The display that sees the picture at every waiting point where it changed.
   void setDisplay(Display* display, const Screen* screen) {

@@ -35,7 +35,7 @@ void SdlClock::handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
     if (!closing_) {
       closing_ = true;
-      schedule(nextScriptTime(now()), [] { throw CloseRequest(); });
+      schedule(stamp(), [] { throw CloseRequest(); });
     }
     return;
   }
@@ -48,11 +48,19 @@ void SdlClock::handle(const SDL_Event& event) {
   }
   if (window_) window_(event, t.command);
   if (!inputs_) return;
-  const Time stamp = nextScriptTime(now());
-  followHeldKey(event, t, stamp);
+  const Time at = stamp();
+  followHeldKey(event, t, at);
   for (const Key& key : t.keys) {
-    schedule(stamp, [this, key] { inputs_->keyPressed(key); });
+    schedule(at, [this, key] { inputs_->keyPressed(key); });
   }
+}
+
+// After the start of the wait running when it arrives: in a key wait's sleep, the poll a
+// polling loop would be waiting after.
+Time SdlClock::stamp() const {
+  if (!polls_) return nextScriptTime(now());
+  return nextScriptTime(
+      polls_->runningAt(timeline_.programTimeAt(monotonicNanoseconds()), waitingUntil_));
 }
 
 // Which key repeats: the one pressed last (not the break key), until it comes up. The old
@@ -93,34 +101,69 @@ void SdlClock::drainQueue() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
-// The one waiting point of a window run: sleep until the real deadline, handling events.
+// A wait of the program: sleep until the real deadline, handling events.
 void SdlClock::waitUntil(Time until) {
   until = std::max(until, now());
-  waitingUntil_ = until;
   waited_ = true;
   if (!closing_) {
-    const std::int64_t deadline = timeline_.deadline(until);
-    bool pumped = false;  // SDL reads the window system's events while it waits
-    for (;;) {
-      const std::int64_t real = monotonicNanoseconds();
-      presenter_.presentIfDue(real);
-      if (closing_) break;
-      if (real >= deadline) {
-        if (!pumped) SDL_PumpEvents();
-        drainQueue();
-        break;
-      }
-      const std::int64_t wake = presenter_.wakeBy(deadline);
-      const std::int64_t ms =
-          std::clamp<std::int64_t>((wake - real + 999'999) / 1'000'000, 1, 1'000);
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) handle(event);
-      pumped = true;
-    }
-    timeline_.keepUp(deadline, monotonicNanoseconds());
+    sleepUntil(until);
     if (!closing_ && inputs_) repeatUpTo(until);
   }
   events_.runDue(until);
+}
+
+// A key wait's sleep: until the poll of the next event, of the held key's next repeat, of
+// the clock's next text while the clock is shown, or of the wait's end; a key or a close
+// that arrives meanwhile ends it at once.
+void SdlClock::waitForPoll(Time quantum, Time limit, const LocalTime* shown) {
+  waited_ = true;
+  const PollTimes polls{now(), quantum, limit};
+  Time wake = std::min(events_.nextEventTime(), now() + longestSleep(quantum));
+  if (const std::optional<Time> repeat = repeat_.nextRepeat()) wake = std::min(wake, *repeat);
+  wake = polls.firstAtOrAfter(wake);
+  if (!closing_) {
+    if (shown) {
+      wake = std::min(wake, firstPollShowingAnother(polls, timeline_, monotonicNanoseconds(),
+                                                    readWallClock(), *shown));
+    }
+    polls_ = &polls;
+    wake = sleepUntil(wake);
+    polls_ = nullptr;
+    if (!closing_ && inputs_) repeatUpTo(wake);
+  }
+  events_.runDue(wake);
+}
+
+// The one sleep of a window run, on SDL's event queue.
+Time SdlClock::sleepUntil(Time until) {
+  waitingUntil_ = until;
+  const std::int64_t deadline = timeline_.deadline(until);
+  bool pumped = false;  // SDL reads the window system's events while it waits
+  for (;;) {
+    const std::int64_t real = monotonicNanoseconds();
+    presenter_.presentIfDue(real);
+    if (chore_) chore_(real);
+    if (closing_) break;
+    if (real >= deadline) {
+      if (!pumped) SDL_PumpEvents();
+      drainQueue();
+      break;
+    }
+    const std::int64_t wake = presenter_.wakeBy(deadline);
+    const std::int64_t ms = std::clamp<std::int64_t>((wake - real + 999'999) / 1'000'000, 1, 1'000);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) {
+      const Time next = events_.nextEventTime();
+      handle(event);
+      if (polls_ && events_.nextEventTime() < next) {
+        drainQueue();  // what came with it (a key's typed text) is taken with it
+        break;
+      }
+    }
+    pumped = true;
+  }
+  timeline_.keepUp(deadline, monotonicNanoseconds());
+  return polls_ ? std::min(until, polls_->firstAtOrAfter(events_.nextEventTime())) : until;
 }
 
 }  // namespace machine::sdl

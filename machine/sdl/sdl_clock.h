@@ -11,6 +11,12 @@
 //   the order of arrival: a recording of the stamps replays headless as the same game;
 // - a held key repeats at the PC keyboard's rate, not the desktop's (machine/key_repeat.h),
 //   its repeats at their program times like script events;
+// - a key wait's sleep (waitForPoll) lasts until a key comes, a held key's next repeat, the
+//   clock's next text or the wait's end, not from poll to poll: a key is stamped after the
+//   poll a polling loop would have been waiting after when it came, and the wait ends at
+//   once, at the program time of the poll after it (a little ahead of the real clock, which
+//   the next wait makes up); the clock's next text wakes the first poll whose real deadline
+//   reaches it;
 // - events of a key script happen at their program times, as on the virtual clock;
 // - the window's close button, SIGINT, SIGTERM and SIGHUP throw CloseRequest from the wait (at the
 //   stamp of their arrival, like a key); after that no wait sleeps again;
@@ -29,6 +35,7 @@
 #include "machine/backend.h"
 #include "machine/event_queue.h"
 #include "machine/key_repeat.h"
+#include "machine/poll_wait.h"
 #include "machine/presenter.h"
 #include "machine/real_timeline.h"
 #include "machine/sdl/sdl_keys.h"
@@ -53,15 +60,24 @@ class SdlClock : public Clock {
   void schedule(Time at, std::function<void()> action) override {
     events_.schedule(at, std::move(action));
   }
+  void waitForPoll(Time quantum, Time limit, const LocalTime* shown) override;
 
   // The real moment of the first picture shown (0 before), for the start-up figure.
   std::int64_t firstPresent() const { return presenter_.firstPresent(); }
+  // What the host does at every turn of a wait, after the picture (its speaker's sleep, the
+  // services it starts once the first picture is shown); given the real moment.
+  void whileWaiting(std::function<void(std::int64_t)> chore) { chore_ = std::move(chore); }
 
  private:
   void handle(const SDL_Event& event);
   void followHeldKey(const SDL_Event& event, const Translation& t, Time stamp);
   void repeatUpTo(Time until);
   void drainQueue();  // the events SDL already holds
+  // Sleeps until the real deadline of `until` while handling events; in a key wait's sleep,
+  // only until an event arrives. Returns the program time the wait ends at.
+  Time sleepUntil(Time until);
+  // The program time at which a key or a close that arrives now happens.
+  Time stamp() const;
 
   Display& display_;
   Presenter presenter_;
@@ -70,10 +86,12 @@ class SdlClock : public Clock {
   LocalTime start_;
   InputSink* inputs_ = nullptr;
   WindowEvents window_;
+  std::function<void(std::int64_t)> chore_;
 
   EventQueue events_;
   KeyRepeat repeat_;
-  Time waitingUntil_ = 0;  // the end of the wait going on
+  Time waitingUntil_ = 0;             // the end of the wait going on
+  const PollTimes* polls_ = nullptr;  // during a key wait's sleep
   bool waited_ = false;
   bool closing_ = false;
 };

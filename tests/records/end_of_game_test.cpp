@@ -23,9 +23,6 @@ struct EndOfGame {
   explicit EndOfGame(machine::LocalTime start = {1987, 3, 5, 13, 5, 7, 0}) : h(start) {
     h.m.setGraphicsMode();
     h.m.tones.addSink(&sound);
-    h.clock.onWait([this](machine::Time until) {
-      if (until - h.clock.now() == game::resultPass) ++resultPasses;
-    });
     for (int option = 1; option <= 5; ++option) p.state.recordLines[option] = shippedLine;
     p.state.playerName = std::string(9, ' ');
     p.state.gameOption = 1;
@@ -43,7 +40,6 @@ struct EndOfGame {
   HeadlessMachine h;
   game::Program p{h.m, {}, &assets::spriteSet()};
   testing_support::RecordingSink sound;
-  int resultPasses = 0;
 };
 
 TEST(EndOfGame, AScoreAboveTheRecordStoresANewLineAndAnyOtherLoses) {
@@ -179,7 +175,8 @@ TEST(EndOfGame, TheResultWaitCountsPassesBySpeedFactor) {
     EndOfGame game;
     game.p.state.speedFactor = static_cast<game::Int>(speed);
     game.end(1, 0, shippedLine, "         ");
-    EXPECT_EQ(game.resultPasses, 1201 + 3 * speed) << "speed byte " << speed;
+    // The verdict of a lost game waits for nothing: the wait starts at program time 0.
+    EXPECT_EQ(game.h.m.now(), (1201 + 3 * speed) * game::resultPass) << "speed byte " << speed;
     // The last pass showed the time of its start, one pass before the end.
     const machine::LocalTime lastShown =
         machine::headless::addTime({1987, 3, 5, 13, 5, 7, 0}, game.h.m.now() - game::resultPass);
@@ -192,13 +189,13 @@ TEST(EndOfGame, KeysFromTheGameDoNotCutTheWaitButANewOneDoesAndGoesNoFurther) {
   EndOfGame fromTheGame;
   for (char c : std::string("ABC")) fromTheGame.h.m.keyPressed(testing_support::keys::character(c));
   fromTheGame.end(1, 0, shippedLine, "         ");
-  EXPECT_EQ(fromTheGame.resultPasses, 1201 + 3 * 40);
+  EXPECT_EQ(fromTheGame.h.m.now(), (1201 + 3 * 40) * game::resultPass);
 
   EndOfGame cut;
   cut.h.clock.schedule(ms(1000), [&] { cut.h.m.keyPressed(testing_support::keys::enter); });
   cut.end(1, 0, shippedLine, "         ");
-  // The key arrives in the wait that reaches 1 s; the pass after it sees the key.
-  EXPECT_EQ(cut.resultPasses, (ms(1000) + game::resultPass - 1) / game::resultPass);
+  // The key arrives in the pass that reaches 1 s; the wait ends at the pass after it.
+  EXPECT_EQ(cut.h.m.now(), (ms(1000) + game::resultPass - 1) / game::resultPass * game::resultPass);
   EXPECT_EQ(cut.h.m.readKey(), "") << "the key that ended the wait is dropped";
 }
 
