@@ -22,6 +22,12 @@
 
 namespace {
 
+#ifdef DURLO_HAVE_SDL
+// The real moment the process's own code begins (static initialisation, before main: only
+// the dynamic loader ran before it), from which the start-up figure counts.
+const std::int64_t processStart = machine::monotonicNanoseconds();
+#endif
+
 // The virtual machine: no window, no sound, program time as fast as the program goes.
 int runHeadless(const app::Options& options, const machine::KeyScript& script,
                 const machine::LocalTime& now) {
@@ -112,9 +118,6 @@ bool playIn(const std::filesystem::path& folder, app::Options& options,
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef DURLO_HAVE_SDL
-  const std::int64_t startedAt = machine::monotonicNanoseconds();
-#endif
   app::Options options;
   try {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
   try {
     if (options.headless) return runHeadless(options, script, now);
 #ifdef DURLO_HAVE_SDL
-    return runWindow(options, script, now, startedAt);
+    return runWindow(options, script, now, processStart);
 #else
     std::fprintf(stderr, "durlo: this build has no window; run it with --headless --keys FILE\n");
     return 1;

@@ -58,16 +58,58 @@ class QuietStandardError {
   int saved_ = -1;
 };
 
+// The tones shared with the callback, while the device is open (closed, they are ours).
+class DeviceLock {
+ public:
+  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+  }
+  ~DeviceLock() {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+  }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
 }  // namespace
 
-// Looks for the audio device and starts it; without one the game stays silent.
-SdlAudio::SdlAudio(const RealTimeline& timeline) : timeline_(timeline) {
+SdlAudio::SdlAudio(const RealTimeline& timeline) : timeline_(timeline) {}
+
+// SDL's audio service and a first opening of the device, which costs most (a sound server
+// is connected to): the first tone finds it ready. Without a device the game stays silent.
+void SdlAudio::start() {
+  if (started_) return;
+  started_ = true;
   const QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!subsystem_) {
     description_ = std::string("no audio: ") + SDL_GetError();
+    failed_ = true;
     return;
   }
-  subsystem_ = true;
+  if (volume_ > 0) wake();
+}
+
+void SdlAudio::setVolume(double share) {
+  volume_ = std::clamp(share, 0.0, 1.0);
+  if (volume_ > 0 && started_ && !tones_.empty()) wake();
+}
+
+// Opens the default device for a tone, unless it is open already or there is none.
+bool SdlAudio::wake() {
+  if (device_ != 0) return true;
+  if (!started_) start();
+  if (failed_) return false;
+  // The callback starts afresh: it finds its place on the timeline again.
+  rendering_ = false;
+  level_ = 0;
+  phase_ = 0;
+  sounding_ = false;
+  onsetStart_ = -1;
+  afterWake_ = opened_ > 0;
   SDL_AudioSpec wanted{};
   wanted.freq = wantedRate;
   wanted.format = AUDIO_F32SYS;
@@ -76,18 +118,36 @@ SdlAudio::SdlAudio(const RealTimeline& timeline) : timeline_(timeline) {
   wanted.callback = &SdlAudio::callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
+  const QuietStandardError quiet;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) {
     description_ = std::string("no audio device: ") + SDL_GetError();
-    return;
+    failed_ = true;
+    return false;
   }
+  ++opened_;
   rate_ = obtained.freq;
   frames_ = obtained.samples;
   const char* driver = SDL_GetCurrentAudioDriver();
   description_ = std::string(driver ? driver : "audio") + ", " + std::to_string(rate_) + " Hz, " +
                  std::to_string(frames_) + "-frame buffer";
   SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+// Once the last tone has left the device and a short silence has passed, the device closes
+// and SDL's audio thread ends with it.
+void SdlAudio::sleepIfSilent(std::int64_t realNow) {
+  const double hz = static_cast<double>(timerHz);
+  const double now = timeline_.programTimeAt(realNow);
+  if (device_ == 0) {  // the tones kept while muted, once they are over
+    std::erase_if(tones_, [now](const Tone& t) { return t.end < now; });
+    return;
+  }
+  if (volume_ > 0 && now < lastEnd_ + (latency() + silenceBeforeSleep) * hz) return;
+  SDL_CloseAudioDevice(device_);
+  device_ = 0;
 }
 
 // Stops the sound at the end of the program.
@@ -98,32 +158,32 @@ SdlAudio::~SdlAudio() {
 
 // From a tone's program time to its first sample leaving the device, by design.
 double SdlAudio::latency() const {
-  if (!open()) return 0;
+  if (!played()) return 0;
   const double buffer = static_cast<double>(frames_) / rate_;
   return buffer + renderMargin + buffer;
 }
 
 // A tone of the timeline, kept until it has sounded; silences need nothing.
 void SdlAudio::schedule(const ToneEntry& entry) {
-  if (!open() || entry.frequency == 0 || entry.units <= 0) return;
+  if (entry.frequency == 0 || entry.units <= 0) return;
+  if (volume_ > 0) wake();
   const auto start = static_cast<double>(entry.start);
   const Tone tone{start, start + static_cast<double>(entry.units) * static_cast<double>(soundUnit),
                   static_cast<double>(entry.frequency)};
-  SDL_LockAudioDevice(device_);
+  lastEnd_ = std::max(lastEnd_, tone.end);
+  const DeviceLock lock(device_);
   auto at = std::upper_bound(tones_.begin(), tones_.end(), tone.start,
                              [](double s, const Tone& t) { return s < t.start; });
   tones_.insert(at, tone);
-  SDL_UnlockAudioDevice(device_);
 }
 
 // The break key or the end of the program: what sounds is cut, what waits is dropped.
 void SdlAudio::silenceFrom(Time from) {
-  if (!open()) return;
   const auto cut = static_cast<double>(from);
-  SDL_LockAudioDevice(device_);
+  lastEnd_ = std::min(lastEnd_, cut);
+  const DeviceLock lock(device_);
   std::erase_if(tones_, [cut](const Tone& t) { return t.start >= cut; });
   for (Tone& t : tones_) t.end = std::min(t.end, cut);
-  SDL_UnlockAudioDevice(device_);
 }
 
 // SDL asks for the next samples.
@@ -139,9 +199,9 @@ void SdlAudio::render(float* out, int frames) {
   const double perFrame = hz / rate_;
   const double delay = (static_cast<double>(frames_) / rate_ + renderMargin) * hz;
   const double target = timeline_.programTimeAt(monotonicNanoseconds()) - delay;
-  if (!started_ || std::abs(target - position_) > jumpSeconds * hz) {
+  if (!rendering_ || std::abs(target - position_) > jumpSeconds * hz) {
     position_ = target;
-    started_ = true;
+    rendering_ = true;
   } else {
     position_ += (target - position_) * followRate;
   }
@@ -155,7 +215,10 @@ void SdlAudio::render(float* out, int frames) {
     const Tone* tone = index < tones_.size() && tones_[index].start <= t ? &tones_[index] : nullptr;
     if (tone) {
       if (!sounding_ || tone->start != onsetStart_) {
-        worstOnset_ = std::max(worstOnset_.load(), (t - tone->start) / hz);
+        const double late = (t - tone->start) / hz;
+        worstOnset_ = std::max(worstOnset_.load(), late);
+        if (afterWake_) worstWakeOnset_ = std::max(worstWakeOnset_.load(), late);
+        afterWake_ = false;
         onsetStart_ = tone->start;
       }
       frequency_ = tone->frequency;

@@ -28,9 +28,17 @@ SdlHost::SdlHost(const WindowSettings& settings, const SoundSettings& sound,
     : window_(settings),
       timeline_(monotonicNanoseconds()),
       audio_(timeline_),
-      controls_(window_, audio_.open() ? &audio_ : nullptr, sound, shotFolder),
+      controls_(window_, &audio_, sound, shotFolder),
       clock_(window_, window_.refreshPeriod(), keys_, timeline_, startReading) {
   std::signal(SIGHUP, onHangUp);
+  clock_.whileWaiting([this](std::int64_t realNow) {
+    if (firstPicture_ == 0 && clock_.firstPresent() != 0) {
+      firstPicture_ = monotonicNanoseconds();  // the first present has returned
+      keys_.startControllers();
+      audio_.start();
+    }
+    audio_.sleepIfSilent(realNow);
+  });
 }
 
 // The run is about to start: the clock sees the screen and the keys, and time begins.
@@ -47,15 +55,21 @@ void SdlHost::report(std::int64_t startedAt) const {
   if (!tracing()) return;
   std::fprintf(stderr, "durlo: renderer %s, refresh %.1f Hz\n", window_.rendererName().c_str(),
                1e9 / static_cast<double>(window_.refreshPeriod()));
-  if (audio_.open()) {
-    std::fprintf(
-        stderr, "durlo: audio %s, latency %.1f ms by design, worst tone onset %.1f ms late\n",
-        audio_.description().c_str(), audio_.latency() * 1e3, audio_.worstOnsetDelay() * 1e3);
+  if (audio_.played()) {
+    std::fprintf(stderr,
+                 "durlo: audio %s, latency %.1f ms by design, worst tone onset %.1f ms late, "
+                 "%d wake-ups of the device, first tone after one %.1f ms late\n",
+                 audio_.description().c_str(), audio_.latency() * 1e3,
+                 audio_.worstOnsetDelay() * 1e3, audio_.wakeUps(),
+                 audio_.worstWakeOnsetDelay() * 1e3);
+  } else if (audio_.description().empty()) {
+    std::fprintf(stderr, "durlo: audio device never opened (muted, or nothing sounded)\n");
   } else {
     std::fprintf(stderr, "durlo: %s\n", audio_.description().c_str());
   }
-  std::fprintf(stderr, "durlo: first picture %.1f ms after start\n",
-               static_cast<double>(clock_.firstPresent() - startedAt) * 1e-6);
+  std::fprintf(stderr, "durlo: first picture %.1f ms after start (monotonic clock %lld ns)\n",
+               static_cast<double>(firstPicture_ - startedAt) * 1e-6,
+               static_cast<long long>(firstPicture_));
 }
 
 // The last of the window host to go: SDL itself, then the memory figure.

@@ -5,6 +5,8 @@
 // - the window (the display), its key translator, the real timeline, the speaker (muted, it
 //   plays at level 0, so that the sound can be switched on again), the window's own keys
 //   (SdlControls) and the clock that waits on all of them;
+// - the first picture first: game controllers and SDL's audio start in the wait that shows
+//   it, right after it; the speaker sleeps while nothing sounds (and while it is muted);
 // - connect() hands the clock the screen and the keys' destination, and starts program time:
 //   call it last before the program's first step;
 // - SIGHUP closes the window as SIGINT and SIGTERM do (SDL's own handling of those);
@@ -40,13 +42,13 @@ class SdlHost {
   SdlClock& clock() { return clock_; }
   SdlControls& controls() { return controls_; }
   const RealTimeline& timeline() const { return timeline_; }
-  // The speaker, when there is a device to play on.
-  AudioSink* speaker() { return audio_.open() ? &audio_ : nullptr; }
+  // The speaker (silent when there is no device to play on).
+  AudioSink* speaker() { return &audio_; }
 
   // The screen to show and where keys go; program time 0 is now.
   void connect(const Screen& screen, InputSink& inputs);
   // With DURLO_TRACE=1, the window's figures on the standard error; `startedAt` is the real
-  // moment the process started (monotonicNanoseconds()).
+  // moment the process started (monotonicNanoseconds() as its own code begins).
   void report(std::int64_t startedAt) const;
 
  private:
@@ -64,6 +66,9 @@ class SdlHost {
   SdlAudio audio_;
   SdlControls controls_;
   SdlClock clock_;
+  // When the first picture had been handed to the window system; the game controllers and
+  // the audio service start then.
+  std::int64_t firstPicture_ = 0;
 };
 
 }  // namespace machine::sdl

@@ -119,9 +119,10 @@ std::uint8_t pcScanCode(SDL_Scancode sc) {
   }
 }
 
-// Starts the game controller service, when the system has one.
-SdlKeys::SdlKeys() {
-  controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+// Starts the game controller service, when the system has one; the controllers plugged in
+// come as events.
+void SdlKeys::startControllers() {
+  if (!controllersStarted_) controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 // Lets go of the controllers.

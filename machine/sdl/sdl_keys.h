@@ -40,10 +40,14 @@ struct Translation {
 
 class SdlKeys {
  public:
-  SdlKeys();  // starts the game controller service when there is one
+  SdlKeys() = default;
   ~SdlKeys();
   SdlKeys(const SdlKeys&) = delete;
   SdlKeys& operator=(const SdlKeys&) = delete;
+
+  // Starts the game controller service when there is one (after the first picture: the
+  // window need not wait for it).
+  void startControllers();
 
   // What one event means: keys for the game, or a command for the window.
   Translation translate(const SDL_Event& event);

@@ -112,8 +112,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     windowedSize_ = {scale * 320, scale * 240};
   }
   const auto [width, height] = windowedSize_;
-  window_ = SDL_CreateWindow("DURLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, flags);
+  window_ = SDL_CreateWindow("DURLO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             flags);
   if (!window_) {
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
