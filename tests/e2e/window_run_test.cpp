@@ -489,12 +489,14 @@ TEST_F(WindowRun, TheVolumeScalesTheLevelAndNothingElseOfTheSound) {
   const auto hear = [&](const std::string& settings) {
     writeFile(settingsFile(), settings);
     const auto raw = dir.path() / "audio.raw";
+    std::filesystem::remove(raw);
     const e2e::Result r =
         e2e::run(launch({e2e::binary(), "--keys", "keys.txt", "--sound-log", "sound.log"},
                         {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw.string()}}),
                  std::chrono::seconds(60));
     EXPECT_EQ(r.status, 0) << r.err;
-    const std::string bytes = readFile(raw);
+    // Muted, the device sleeps and SDL's disk driver writes no file at all.
+    const std::string bytes = std::filesystem::exists(raw) ? readFile(raw) : std::string();
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     Heard heard;
