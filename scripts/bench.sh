@@ -5,9 +5,10 @@
 #     Benchmark), and how an option-5 tick grows with the score;
 #   - the machine instructions of one tick, counted by callgrind (bench/tick_instructions.sh);
 #   - the pace of options 1 and 3 on the window's real clock (bench/durlo_pacing);
-#   - the game in a window under Xvfb: time to the first picture, CPU while the menu waits and
-#     while a game runs, resident memory, audio latency (SDL's dummy audio device, as there is
-#     no sound card here).
+#   - the game in a window under Xvfb: time to the first picture beside a bare SDL2 window,
+#     CPU and thread wake-ups while the menu waits (with SDL's dummy audio device, as there is
+#     no sound card here, and muted) and while a game runs, menu key to picture through XTest,
+#     resident memory, audio latency and the onset of the first tone after the device slept.
 # The whole run takes about three minutes. The figures of the window need Xvfb; without it
 # they are left out.
 #   scripts/bench.sh [--quick]      --quick: shorter Google Benchmark runs
@@ -16,7 +17,8 @@ source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$source_dir"
 scripts/setup.sh
 scripts/configure.sh release
-cmake --build --preset release --target durlo durlo_bench durlo_pacing durlo_square_keys >/dev/null
+cmake --build --preset release --target durlo durlo_bench durlo_pacing durlo_square_keys \
+  durlo_bare_window durlo_key_to_picture >/dev/null
 build="$source_dir/build/release"
 min_time=0.5
 [ "${1:-}" = "--quick" ] && min_time=0.05
@@ -144,47 +146,75 @@ else
     after=$(cpu_ns "$1")
     echo "$before $after" | awk -v s="$2" '{ printf "%.2f %.2f\n", ($3 - $1) / s / 1e7, ($4 - $2) / s / 1e7 }'
   }
-  # Starts the game on a key script in the background; its trace goes to $work/trace.txt.
+  # Starts the game on a key script in the background, with any further options; its trace
+  # goes to $work/trace.txt.
   start_game() {
-    (cd "$work" && exec env DURLO_TRACE=1 "$build/durlo" --keys "$1" 2>"$work/trace.txt") &
+    (cd "$work" && exec env DURLO_TRACE=1 "$build/durlo" --keys "$@" 2>"$work/trace.txt") &
     game_pid=$!
   }
   finish_game() {
     wait "$game_pid" || true
     game_pid=""
   }
+  # Context switches a second of every thread of process $1 over $2 seconds.
+  wake_ups() {
+    local before after
+    before=$(cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { print s }')
+    sleep "$2"
+    after=$(cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { print s }')
+    echo $(((after - before) / $2))
+  }
 
-  # Time to the first picture: the game's own trace (from its first line of main) plus the
-  # start of the process up to main (an exec of `durlo --version`), median of five.
-  echo "bench: the window (about 40 s)" >&2
-  echo "1500 close" >"$work/close.keys"
-  firsts=()
-  for _ in 1 2 3 4 5; do
-    start_game close.keys
+  # Time to the first picture from the start of the process, beside a bare SDL2 program that
+  # only opens a window and shows one picture: nine interleaved runs of each, medians.
+  echo "bench: the window (about 90 s)" >&2
+  python3 "$source_dir/bench/first_picture.py" 9 "$build/durlo" "$build/bench/durlo_bare_window" \
+    "$work" >"$work/first.txt"
+  bare=$(awk -F'\t' '/bare/ { print $2 }' "$work/first.txt")
+  while IFS=$'\t' read -r name median fastest; do
+    [ "$name" = "bare SDL2 window" ] && continue
+    row "window: process start to the first picture, $name" \
+      "$median ms (bare SDL2 window $bare ms; fastest $fastest)" "within 3 ms of the bare window" \
+      "$(awk -v a="$median" -v b="$bare" 'BEGIN { print (a - b <= 3) ? 1 : 0 }')"
+  done <"$work/first.txt"
+
+  # CPU and wake-ups while the menu waits for a key: 10 s from 2 s after the start, with the
+  # audio device (SDL's dummy driver) and muted.
+  echo "15000 close" >"$work/menu.keys"
+  for sound in "audio device" muted; do
+    if [ "$sound" = muted ]; then start_game menu.keys --mute; else start_game menu.keys; fi
+    sleep 2
+    read -r menu_cpu menu_main < <(cpu_share "$game_pid" 10)
+    switches=$(wake_ups "$game_pid" 2)
     finish_game
-    firsts+=("$(sed -n 's/.*first picture \([0-9.]*\) ms.*/\1/p' "$work/trace.txt")")
+    row "window: CPU while the menu waits, $sound" \
+      "$menu_cpu % of a core (game thread $menu_main %), $switches thread wake-ups a second" \
+      "< 0.2 %" "$(awk -v c="$menu_cpu" 'BEGIN { print (c < 0.2) ? 1 : 0 }')"
   done
-  execs=()
-  for _ in 1 2 3 4 5; do
-    t0=$(date +%s%N)
-    "$build/durlo" --version >/dev/null
-    execs+=("$(( ($(date +%s%N) - t0) / 1000 ))")
-  done
-  median() { printf '%s\n' "$@" | sort -g | sed -n 3p; }
-  first=$(median "${firsts[@]}")
-  exec_ms=$(awk -v us="$(median "${execs[@]}")" 'BEGIN { printf "%.1f", us / 1000 }')
-  total=$(awk -v a="$first" -v b="$exec_ms" 'BEGIN { printf "%.0f", a + b }')
-  row "window: process start to the first picture" \
-    "$total ms ($exec_ms to main, $first in the game)" "< 150 ms" "$((total < 150 ? 1 : 0))"
 
-  # CPU while the menu waits for a key: 10 s, from 2 s after the start.
-  echo "13000 close" >"$work/menu.keys"
-  start_game menu.keys
-  sleep 2
-  read -r menu_cpu menu_main < <(cpu_share "$game_pid" 10)
-  finish_game
-  row "window: CPU while the menu waits" "$menu_cpu % of a core (game thread $menu_main %)" \
-    "< 1 %" "$(awk -v c="$menu_cpu" 'BEGIN { print (c < 1) ? 1 : 0 }')"
+  # Menu key to picture: Down and Up pressed through XTest, each timed to the window's
+  # changed picture (DAMAGE events), 200 presses between the clock's changes.
+  echo "60000 close" >"$work/keys.keys"
+  start_game keys.keys --mute
+  xdotool search --sync --onlyvisible --name '^DURLO$' >/dev/null
+  sleep 1
+  if answer=$("$build/bench/durlo_key_to_picture" DURLO 200); then
+    declare -A k=()
+    for kv in $answer; do k[${kv%%=*}]=${kv#*=}; done
+    kill -TERM "$game_pid" 2>/dev/null || true
+    finish_game
+    refresh_ms=$(sed -n 's/.*refresh \([0-9.]*\) Hz.*/\1/p' "$work/trace.txt")
+    refresh_ms=$(awk -v hz="${refresh_ms:-60}" 'BEGIN { printf "%.1f", 1000 / hz }')
+    row "window: menu key to picture (${k[presses]} presses, XTest)" \
+      "median ${k[median_ms]} ms, 90 % ${k[p90_ms]} ms, worst ${k[worst_ms]} ms" \
+      "median < 3 ms, worst < $refresh_ms ms" \
+      "$(awk -v m="${k[median_ms]}" -v w="${k[worst_ms]}" -v r="$refresh_ms" 'BEGIN { print (m < 3 && w < r) ? 1 : 0 }')"
+    unset k
+  else
+    kill -TERM "$game_pid" 2>/dev/null || true
+    finish_game
+    row "window: menu key to picture" "failed" "median < 3 ms" 0
+  fi
 
   # CPU during a game of option 1 steered round the 2 × 2 square: 10 s of play.
   "$build/bench/durlo_square_keys" 150 >"$work/game.keys"
@@ -193,12 +223,24 @@ else
   read -r game_cpu game_main < <(cpu_share "$game_pid" 10)
   resident=$(awk '/VmHWM/ { print int($2 / 1024) }' /proc/"$game_pid"/status)
   finish_game
-  row "window: CPU during a game" "$game_cpu % of a core (game thread $game_main %)" "< 3 %" \
-    "$(awk -v c="$game_cpu" 'BEGIN { print (c < 3) ? 1 : 0 }')"
+  row "window: CPU during a game, audio device" "$game_cpu % of a core (game thread $game_main %)" \
+    "< 1 %" "$(awk -v c="$game_cpu" 'BEGIN { print (c < 1) ? 1 : 0 }')"
   row "window: resident memory at its peak (a game)" "$resident MB" "< 40 MB" \
     "$((resident < 40 ? 1 : 0))"
   latency=$(sed -n 's/.*latency \([0-9.]*\) ms by design, worst tone onset \([0-9.]*\) ms.*/\1 ms by design, tones start up to \2 ms late/p' "$work/trace.txt")
   row "window: audio output latency (SDL dummy device)" "${latency:-no audio device}" "—"
+
+  # The speaker's sleep: four games that end at once, each start tune after the silence of
+  # the wait after a game and the menu, in which the device closed.
+  awk 'BEGIN { t = 500; for (i = 0; i < 4; ++i) { printf "%d key Enter\n%d key Right\n", t, t + 2600; t += 9000 }
+               printf "%d close\n", t }' >"$work/wake.keys"
+  start_game wake.keys
+  finish_game
+  woke=$(sed -n 's/.*, \([0-9]*\) wake-ups of the device, first tone after one \([0-9.]*\) ms late.*/\1 \2/p' "$work/trace.txt")
+  read -r wakes wake_late <<<"${woke:-0 0}"
+  row "window: first tone after the audio device woke, worst onset ($wakes openings, dummy)" \
+    "$wake_late ms late" "< 25 ms (the latency bound)" \
+    "$(awk -v l="$wake_late" -v w="$wakes" 'BEGIN { print (w > 1 && l < 25) ? 1 : 0 }')"
 fi
 
 # ----------------------------------------------------------------------------------------
