@@ -9,8 +9,8 @@
 //
 // Prints one line: presses=N median_ms=… p90_ms=… worst_ms=…
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
   }
   std::sort(times.begin(), times.end());
   const auto at = [&](double share) {
-    return times[std::min(times.size() - 1, static_cast<std::size_t>(share * static_cast<double>(times.size())))];
+    return times[std::min(times.size() - 1,
+                          static_cast<std::size_t>(share * static_cast<double>(times.size())))];
   };
   std::printf("presses=%zu median_ms=%.2f p90_ms=%.2f worst_ms=%.2f\n", times.size(), at(0.5),
               at(0.9), times.back());
