@@ -498,7 +498,7 @@ TEST_F(WindowRun, TheVolumeScalesTheLevelAndNothingElseOfTheSound) {
     // Muted, the device sleeps and SDL's disk driver writes no file at all.
     const std::string bytes = std::filesystem::exists(raw) ? readFile(raw) : std::string();
     std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     Heard heard;
     for (float sample : samples) heard.loudest = std::max(heard.loudest, std::abs(sample));
     heard.log = readFile(dir.path() / "sound.log");
