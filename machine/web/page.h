@@ -13,9 +13,9 @@ namespace machine::web {
 
 // One event the page took from the player (or from a test), in the order of arrival.
 struct PageEvent {
-  enum class Kind { none, keyDown, text, gamepadButton, leave, redraw, shot };
+  enum class Kind { none, keyDown, text, gamepadButton, leave, redraw, shot, keyUp };
   Kind kind = Kind::none;
-  std::string code;  // key down: KeyboardEvent.code
+  std::string code;  // key down and up: KeyboardEvent.code
   std::string text;  // key down: KeyboardEvent.key; text: the UTF-8 text; shot: its name
   unsigned modifiers = 0;
   int button = 0;

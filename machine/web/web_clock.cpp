@@ -1,6 +1,8 @@
 #include "machine/web/web_clock.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "machine/failure.h"
@@ -52,6 +54,8 @@ void WebClock::handle(const PageEvent& e) {
     case PageEvent::Kind::keyDown:
       keys = keyDownKeys({e.code, e.text, e.modifiers});
       break;
+    case PageEvent::Kind::keyUp:
+      break;
     case PageEvent::Kind::text:
       keys = typedTextKeys(e.text);
       break;
@@ -62,7 +66,29 @@ void WebClock::handle(const PageEvent& e) {
       break;
   }
   if (closing_ || !inputs_) return;
+  followHeldKey(e, keys, stamp);
   for (const Key& key : keys) schedule(stamp, [this, key] { inputs_->keyPressed(key); });
+}
+
+// Which key repeats: the one pressed last (not the break key), until it comes up. The old
+// one's repeats up to the moment of the change are handed over first.
+void WebClock::followHeldKey(const PageEvent& e, std::span<const Key> keys, Time stamp) {
+  const int id = static_cast<int>(std::hash<std::string>{}(e.code));
+  if (e.kind == PageEvent::Kind::keyDown) {
+    repeatUpTo(stamp);
+    const bool breaks = std::find(keys.begin(), keys.end(), breakKey) != keys.end();
+    repeat_.press(id, stamp, breaks ? std::span<const Key>{} : keys, false);
+  } else if (e.kind == PageEvent::Kind::keyUp) {
+    const auto released = static_cast<Time>(timeline_.programTimeAt(page::nanoseconds()));
+    repeatUpTo(std::clamp(released, now(), waitingUntil_));
+    repeat_.release(id);
+  }
+}
+
+// The held key's repeats up to `until`, each reaching the buffer at its time.
+void WebClock::repeatUpTo(Time until) {
+  repeat_.repeatUpTo(
+      until, [this](Time at, Key key) { schedule(at, [this, key] { inputs_->keyPressed(key); }); });
 }
 
 void WebClock::takeEvents() {
@@ -73,6 +99,7 @@ void WebClock::takeEvents() {
 // The one waiting point of the page: sleep until the real deadline, taking the page's events.
 void WebClock::waitUntil(Time until) {
   until = std::max(until, now());
+  waitingUntil_ = until;
   waited_ = true;
   takeEvents();
   if (!closing_) {
@@ -86,6 +113,7 @@ void WebClock::waitUntil(Time until) {
       if (closing_) break;
     }
     timeline_.keepUp(deadline, page::nanoseconds());
+    if (!closing_ && inputs_) repeatUpTo(until);
   }
   events_.runDue(until);
 }

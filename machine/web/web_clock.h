@@ -9,6 +9,9 @@
 // - a key is stamped with the first whole millisecond of program time after the start of the
 //   wait it arrived in and reaches the buffer in the wait that reaches that time, in the
 //   order of arrival: a recording of the stamps replays headless as the same game;
+// - the browser's own repeats of a held key give nothing: the key pressed last repeats at
+//   the PC's rate (machine/key_repeat.h), its repeats at their program times like keys,
+//   until it comes up (or the page loses the keyboard);
 // - events of a key script happen at their program times;
 // - leaving the page throws CloseRequest from the wait (at the stamp of its arrival, like a
 //   key); after that no wait sleeps again, so the program ends before the page goes;
@@ -21,10 +24,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "machine/backend.h"
 #include "machine/event_queue.h"
+#include "machine/key_repeat.h"
 #include "machine/presenter.h"
 #include "machine/real_timeline.h"
 
@@ -56,6 +61,8 @@ class WebClock : public Clock {
  private:
   void takeEvents();
   void handle(const PageEvent& event);
+  void followHeldKey(const PageEvent& event, std::span<const Key> keys, Time stamp);
+  void repeatUpTo(Time until);
 
   Presenter presenter_;
   RealTimeline& timeline_;
@@ -65,6 +72,8 @@ class WebClock : public Clock {
   std::function<void(const std::filesystem::path&)> shoot_;
 
   EventQueue events_;
+  KeyRepeat repeat_;
+  Time waitingUntil_ = 0;
   bool waited_ = false;
   bool closing_ = false;
 };

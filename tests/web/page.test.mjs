@@ -101,6 +101,32 @@ test("keys pressed in the page: a game played to its end, the quit entry, replay
   await page.close();
 });
 
+test("a key held down repeats at the PC's rate, whatever the browser repeats", async () => {
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  await programTime(page, 1000);
+  const now = () => page.evaluate(() => window.durloPage.programTime());
+  await page.keyboard.down("ArrowDown");
+  const pressed = await now();
+  // Held for over 900 ms, with the browser's own repeats coming as fast as it sends them.
+  while ((await now()) < pressed + 900) await page.keyboard.down("ArrowDown");
+  await page.keyboard.up("ArrowDown");
+  const released = await now();
+  await programTime(page, released + 300);
+  const shots = [await shoot(page, "held.png")];
+
+  const recording = await page.evaluate(() => window.durloPage.recording());
+  const times = recording.split("\n").filter((l) => / key 0:80$/.test(l))
+    .map((l) => Number(l.split(" ")[0]));
+  assert.ok(times.length >= 5, `the held key gave ${times.length} keys`);
+  assert.deepEqual(times.slice(1).map((t, i) => t - times[i]),
+                   [500, ...Array(times.length - 2).fill(92)]);
+  assert.ok(times.at(-1) <= released, "the key repeated after it came up");
+  await assertShot(page, "held.png", runNative(withShots(recording, shots), shippedRecords()),
+                   statusClock);
+  await page.close();
+});
+
 test("the first note of a game is heard at 523 Hz", async () => {
   const native = runNative(startScript, shippedRecords());
   const firstNote = Number(native.soundLog.split("\n")[0].split(" ")[1]);

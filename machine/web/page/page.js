@@ -156,7 +156,7 @@
 
   // --- what the player does, in order of arrival, taken by the game at its waits
   const events = [];
-  const kind = { keyDown: 1, text: 2, gamepadButton: 3, leave: 4, redraw: 5, shot: 6 };
+  const kind = { keyDown: 1, text: 2, gamepadButton: 3, leave: 4, redraw: 5, shot: 6, keyUp: 7 };
   // An event for the game, which wakes it from its sleep to take it.
   function push(event) {
     events.push(event);
@@ -176,6 +176,7 @@
     else $("screen-area").requestFullscreen().catch(() => say("This browser refused full screen."));
   }
 
+  const held = new Set();  // the codes of the keys down that went to the game
   window.addEventListener("keydown", (e) => {
     if (e.target instanceof HTMLInputElement) return;
     startAudio();
@@ -194,8 +195,17 @@
     if (e.key === "Dead" || e.key === "Process" || e.isComposing || e.metaKey || e.code === "F12")
       return;
     e.preventDefault();
+    // The game repeats a held key at the PC's own rate; the browser's repeats give nothing.
+    if (e.repeat) return;
+    held.add(e.code);
     push({ kind: kind.keyDown, code: e.code, text: e.key, modifiers: modifierBits(e) });
   });
+  // A key let go, or every held one when the page loses the keyboard (no key up comes then).
+  const release = (code) => {
+    if (held.delete(code)) push({ kind: kind.keyUp, code });
+  };
+  window.addEventListener("keyup", (e) => release(e.code));
+  window.addEventListener("blur", () => held.forEach(release));
   typing.addEventListener("input", (e) => {
     if (!e.isComposing && e.data) push({ kind: kind.text, text: e.data });
     if (!e.isComposing) typing.value = "";
