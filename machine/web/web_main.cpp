@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,15 +28,23 @@ namespace web = machine::web;
 const fs::path gameDirectory = "/play";
 const fs::path shippedRecords = "/shipped/durlo.rec";
 
+// The files live in the page's memory: a small records file read or written whole.
 std::vector<std::uint8_t> fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes;
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    std::uint8_t block[512];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+      bytes.insert(bytes.end(), block, block + n);
+    std::fclose(in);
+  }
+  return bytes;
 }
 
 void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
 }
 
 const machine::Clock* running = nullptr;
