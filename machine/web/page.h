@@ -56,6 +56,9 @@ void storeRecords(const std::vector<std::uint8_t>& bytes);
 std::optional<std::string> scriptText();
 bool recording();
 bool soundLog();
+// Whether the key script is to be played flat out on the virtual clock, with no picture and no
+// sound: how the benchmarks time the game's own work in the page.
+bool flatOut();
 
 // The program ended with `status` (0: the quit entry or the page left, 1: the error handler).
 void programEnded(int status);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "machine/headless/virtual_clock.h"
 #include "machine/key_recorder.h"
 #include "machine/key_script.h"
 #include "machine/real_timeline.h"
@@ -90,6 +91,13 @@ int main() {
   // With a key script the clock runs from the script's start, as in a headless run of it.
   std::optional<machine::LocalTime> virtualStart;
   if (scriptText) virtualStart = app::virtualStart(options, script, now);
+  if (virtualStart && web::page::flatOut()) {
+    machine::headless::VirtualClock flat(*virtualStart);
+    const int status = app::runSession(
+        {flat, nullptr, {}, true, [](const fs::path&, const machine::Screen&) {}}, options, script);
+    web::page::programEnded(status);
+    return status;
+  }
   web::WebDisplay display;
   machine::RealTimeline timeline(web::page::nanoseconds());
   web::WebClock clock(display, timeline, now, virtualStart);

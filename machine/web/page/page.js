@@ -69,6 +69,7 @@
 
   function present(pixels, palette, enabled, area) {
     shown.enabled = enabled;
+    if (enabled && !firstPictureAt) firstPictureAt = performance.now();
     const d = image.data;
     for (let i = 0, o = 0; i < 64000; ++i, o += 4) {
       const c = 3 * pixels[i];
@@ -86,11 +87,15 @@
     drawSharp(canvas, { x: area.x, y: area.y, w: area.width, h: area.height });
   }
 
+  // The picture as a player sees it on a 4:3 display, as the desktop's screenshots keep it:
+  // 1600 × 1200, each pixel of the game a block 5 wide and 6 tall in its colour.
   function screenshot() {
     const shot = document.createElement("canvas");
-    shot.width = 1280;
-    shot.height = 960;
-    drawSharp(shot, { x: 0, y: 0, w: shot.width, h: shot.height });
+    shot.width = 5 * 320;
+    shot.height = 6 * 200;
+    const c = shot.getContext("2d");
+    c.imageSmoothingEnabled = false;
+    c.drawImage(source, 0, 0, shot.width, shot.height);
     shot.toBlob((blob) => download("durlo.png", blob), "image/png");
   }
 
@@ -330,10 +335,13 @@
       if (text) download("durlo.keys", new Blob([text], { type: "text/plain" }));
     }
     window.durloEnded = status;
+    window.durloRunMilliseconds = performance.now() - startedAt;
   }
 
   // --- what tests look at
   let started = false;  // the program is loaded and running
+  let startedAt = 0;  // when, on the page's clock
+  let firstPictureAt = 0;  // when the first picture (the title) was shown
   // A shot is the canvas's picture as the game shows it, in RGB, with its program time.
   const shots = new Map();
   const shotWaiters = new Map();
@@ -365,6 +373,8 @@
     recording: recordingText,
     programTime: () => (started ? Module._durlo_program_milliseconds() : -1),
     soundLog: () => readFile("/play/sound.log"),
+    // Milliseconds from the start of the page's loading to its first picture (0: none yet).
+    firstPicture: () => firstPictureAt,
   };
 
   // --- start: a key script named by the page's address is read from the same site first
@@ -382,9 +392,12 @@
     page: {
       sleep, takeEvent: () => (pollGamepads(), events.shift()), canvasSize, present, tone,
       silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
-      recording: true, soundLog: query.has("soundlog"),
+      recording: true, soundLog: query.has("soundlog"), flatOut: query.has("flat"),
     },
-    onRuntimeInitialized: () => (started = true),
+    onRuntimeInitialized: () => {
+      started = true;
+      startedAt = performance.now();
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
