@@ -69,7 +69,13 @@
 
   function present(pixels, palette, enabled, area) {
     shown.enabled = enabled;
-    if (enabled && !firstPictureAt) firstPictureAt = performance.now();
+    if (enabled && !firstPictureAt) {
+      firstPictureAt = performance.now();
+      // The audio context takes a good part of a tenth of a second to make, holding up the
+      // page: it is made once the title is up (or at the first key or click, if sooner),
+      // suspended until then where the browser wants a gesture.
+      setTimeout(startAudio, 0);
+    }
     const d = image.data;
     for (let i = 0, o = 0; i < 64000; ++i, o += 4) {
       const c = 3 * pixels[i];
@@ -402,7 +408,6 @@
     printErr: (text) => console.error(text),
   };
   setMuted(muted);
-  startAudio();  // suspended until the first key or click where the browser wants a gesture
   focusTyping();
   scriptText().then((text) => {
     Module.page.scriptText = text;
