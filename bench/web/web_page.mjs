@@ -1,7 +1,7 @@
-// The web page's figures, one row each as `figure<TAB>value<TAB>target<TAB>met` (met: 1 or 0):
+// The web page's figures, one row each as `figure<TAB>value<TAB>target<TAB>ok|MISSED`:
 // its download gzipped, a whole option-2 game flat out in the page against native, the time
 // from loading to the title on this machine, and the browser's CPU while the menu waits and
-// while a game runs (every Chromium process, from /proc).
+// while a game runs (every Chromium process, from /proc), for the table of scripts/bench.sh.
 //   node bench/web/web_page.mjs NATIVE_DURLO OPTION2_KEYS GAME_KEYS
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -16,7 +16,7 @@ const header = "# durlo keys, clock 13:05:07, date 03-05-1987\n";
 const optionTwo = header + readFileSync(optionTwoKeys, "utf8");
 const game = readFileSync(gameKeys, "utf8");
 const row = (figure, value, target, met) =>
-  console.log([figure, value, target, met ? 1 : 0].join("\t"));
+  console.log([figure, value, target, met ? "ok" : "MISSED"].join("\t"));
 const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
 
 // --- what a visitor downloads, gzipped as a web server sends it
