@@ -42,9 +42,13 @@ SessionFiles::SessionFiles(const Options& options, const machine::LocalTime& sta
     : writePicture_(std::move(writePicture)) {
   refuseOverwritingInputs(options);
   if (options.soundLog) {
-    soundFile_.open(*options.soundLog, std::ios::binary | std::ios::trunc);
-    if (!soundFile_) throw CannotStart("cannot write the sound log " + options.soundLog->string());
-    soundLog_.emplace(soundFile_);
+    try {
+      soundFile_.emplace(*options.soundLog);
+    } catch (const std::exception&) {
+      throw CannotStart("cannot write the sound log " + options.soundLog->string());
+    }
+    soundLog_.emplace([this](std::string_view line) { soundFile_->write(line); },
+                      [this] { soundFile_->flush(); });
   }
   if (options.record) {
     try {
@@ -81,8 +85,7 @@ bool SessionFiles::finish() {
   bool whole = true;
   if (soundLog_) {
     soundLog_->finish(m_->now());
-    soundFile_.close();
-    if (!soundFile_) {
+    if (!soundFile_->close()) {
       std::fprintf(stderr, "durlo: the sound log could not be written whole\n");
       whole = false;
     }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 #include "machine/key_recorder.h"
 #include "machine/key_script.h"
 #include "machine/machine.h"
+#include "machine/output_file.h"
 
 namespace app {
 
@@ -49,7 +49,7 @@ class SessionFiles : public machine::InputSink {
  private:
   machine::Machine* m_ = nullptr;
   PictureWriter writePicture_;
-  std::ofstream soundFile_;
+  std::optional<machine::OutputFile> soundFile_;
   std::optional<machine::headless::SoundLog> soundLog_;
   std::optional<machine::KeyRecorder> recorder_;
 };

@@ -1,9 +1,5 @@
 #include "machine/key_recorder.h"
 
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
-
 #include "machine/conversions.h"
 #include "machine/key_script.h"
 #include "machine/script_time.h"
@@ -27,10 +23,7 @@ std::string closeLine(Time at) {
 }
 
 // Starts a recording with its first line.
-KeyRecorder::KeyRecorder(const std::filesystem::path& path, const LocalTime& start)
-    : path_(path), out_(path, std::ios::binary | std::ios::trunc) {
-  if (!out_)
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+KeyRecorder::KeyRecorder(const std::filesystem::path& path, const LocalTime& start) : out_(path) {
   write(recordingHeader(start));
 }
 
@@ -48,10 +41,9 @@ void KeyRecorder::close(Time at) {
 
 // One line, on the disk at once.
 void KeyRecorder::write(const std::string& line) {
-  if (failed_) return;
-  out_ << line << '\n';
+  if (out_.failed()) return;
+  out_.write(line + '\n');
   out_.flush();
-  if (!out_) failed_ = true;
 }
 
 }  // namespace machine

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "machine/backend.h"
+#include "machine/output_file.h"
 
 namespace machine {
 
@@ -20,13 +20,11 @@ class KeyRecorder {
   void key(Time at, Key key);
   void close(Time at);
   // A write failed (the disk is full, say): the recording stops there.
-  bool failed() const { return failed_; }
+  bool failed() const { return out_.failed(); }
 
  private:
   void write(const std::string& line);
-  std::filesystem::path path_;
-  std::ofstream out_;
-  bool failed_ = false;
+  OutputFile out_;
   bool closed_ = false;
 };
 

@@ -9,8 +9,11 @@
 #     CPU and thread wake-ups while the menu waits (with SDL's dummy audio device, as there is
 #     no sound card here, and muted) and while a game runs, menu key to picture through XTest,
 #     resident memory, audio latency and the onset of the first tone after the device slept.
-# The whole run takes about three minutes. The figures of the window need Xvfb; without it
-# they are left out.
+#   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
+#     against native, loading to the title, Chromium's CPU at the menu and in a game
+#     (bench/web/web_page.mjs).
+# The whole run takes about four minutes. The figures of the window need Xvfb, those of the
+# page Emscripten, Chromium and the page's test driver; without them they are left out.
 #   scripts/bench.sh [--quick]      --quick: shorter Google Benchmark runs
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
@@ -241,6 +244,28 @@ else
   row "window: first tone after the audio device woke, worst onset ($wakes openings, dummy)" \
     "$wake_late ms late" "< 25 ms (the latency bound)" \
     "$(awk -v l="$wake_late" -v w="$wakes" 'BEGIN { print (w > 1 && l < 25) ? 1 : 0 }')"
+fi
+
+# ----------------------------------------------------------------------------------------
+# The web page, built and played in Debian's Chromium against this release build.
+missing=""
+command -v emcc >/dev/null || missing="$missing emscripten"
+[ -x /usr/lib/chromium/chromium ] || missing="$missing chromium"
+command -v node >/dev/null || missing="$missing node"
+[ -d tests/web/node_modules/playwright-core ] || missing="$missing playwright-core"
+if [ -n "$missing" ]; then
+  row "figures of the page" "not measured: missing$missing" "—"
+else
+  echo "bench: the web page (about 40 s)" >&2
+  export NODE_PATH=/usr/share/nodejs
+  scripts/configure.sh web
+  cmake --build --preset web >/dev/null
+  "$build/bench/durlo_square_keys" 2511 2 >"$work/option2.keys"
+  "$build/bench/durlo_square_keys" 150 >"$work/page-game.keys"
+  if ! node bench/web/web_page.mjs "$build/durlo" "$work/option2.keys" "$work/page-game.keys" \
+      >>"$table"; then
+    row "figures of the page" "failed" "—" 0
+  fi
 fi
 
 # ----------------------------------------------------------------------------------------

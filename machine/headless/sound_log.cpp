@@ -1,10 +1,14 @@
 #include "machine/headless/sound_log.h"
 
+#include <string>
+#include <utility>
+
 #include "machine/tone_queue.h"
 
 namespace machine::headless {
 
-SoundLog::SoundLog(std::ostream& out) : out_(out) {}
+SoundLog::SoundLog(std::function<void(std::string_view)> write, std::function<void()> flush)
+    : out_(std::move(write)), flush_(std::move(flush)) {}
 
 // A new entry of the timeline. A foreground entry is made at its own start, so everything
 // before it has started; and beyond the queue's 256 entries the oldest have surely sounded.
@@ -32,7 +36,7 @@ void SoundLog::silenceFrom(Time from) {
 void SoundLog::finish(Time now) {
   writeStartedBefore(now);
   held_.clear();
-  out_.flush();
+  if (flush_) flush_();
 }
 
 void SoundLog::writeStartedBefore(Time t) {
@@ -43,8 +47,8 @@ void SoundLog::writeStartedBefore(Time t) {
 }
 
 void SoundLog::write(const ToneEntry& entry) {
-  out_ << entry.start / soundUnit << ' ' << entry.frequency << ' ' << entry.units << ' '
-       << (entry.foreground ? "fg" : "bg") << '\n';
+  out_(std::to_string(entry.start / soundUnit) + ' ' + std::to_string(entry.frequency) + ' ' +
+       std::to_string(entry.units) + (entry.foreground ? " fg\n" : " bg\n"));
 }
 
 }  // namespace machine::headless

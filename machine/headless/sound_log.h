@@ -9,7 +9,8 @@
 #pragma once
 
 #include <deque>
-#include <ostream>
+#include <functional>
+#include <string_view>
 
 #include "machine/backend.h"
 
@@ -17,7 +18,9 @@ namespace machine::headless {
 
 class SoundLog : public AudioSink {
  public:
-  explicit SoundLog(std::ostream& out);
+  // Each line goes to `write`; `flush` (if any) hands what was written to the system whenever
+  // the log has caught up with the timeline.
+  explicit SoundLog(std::function<void(std::string_view)> write, std::function<void()> flush = {});
 
   void schedule(const ToneEntry& entry) override;
   void silenceFrom(Time from) override;
@@ -27,7 +30,8 @@ class SoundLog : public AudioSink {
  private:
   void writeStartedBefore(Time t);
   void write(const ToneEntry& entry);
-  std::ostream& out_;
+  std::function<void(std::string_view)> out_;
+  std::function<void()> flush_;
   std::deque<ToneEntry> held_;  // told about, not yet known to have started
 };
 

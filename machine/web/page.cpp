@@ -135,6 +135,10 @@ bool soundLog() {
   return durlo_page_flag("soundLog") != 0;
 }
 
+bool flatOut() {
+  return durlo_page_flag("flatOut") != 0;
+}
+
 void programEnded(int status) {
   durlo_page_program_ended(status);
 }

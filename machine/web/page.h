@@ -13,9 +13,9 @@ namespace machine::web {
 
 // One event the page took from the player (or from a test), in the order of arrival.
 struct PageEvent {
-  enum class Kind { none, keyDown, text, gamepadButton, leave, redraw, shot };
+  enum class Kind { none, keyDown, text, gamepadButton, leave, redraw, shot, keyUp };
   Kind kind = Kind::none;
-  std::string code;  // key down: KeyboardEvent.code
+  std::string code;  // key down and up: KeyboardEvent.code
   std::string text;  // key down: KeyboardEvent.key; text: the UTF-8 text; shot: its name
   unsigned modifiers = 0;
   int button = 0;
@@ -56,6 +56,9 @@ void storeRecords(const std::vector<std::uint8_t>& bytes);
 std::optional<std::string> scriptText();
 bool recording();
 bool soundLog();
+// Whether the key script is to be played flat out on the virtual clock, with no picture and no
+// sound: how the benchmarks time the game's own work in the page.
+bool flatOut();
 
 // The program ended with `status` (0: the quit entry or the page left, 1: the error handler).
 void programEnded(int status);

@@ -9,6 +9,14 @@
 // - a key is stamped with the first whole millisecond of program time after the start of the
 //   wait it arrived in and reaches the buffer in the wait that reaches that time, in the
 //   order of arrival: a recording of the stamps replays headless as the same game;
+// - a key wait's sleep (waitForPoll) lasts until a key comes, a held key's next repeat, the
+//   clock's next text or the wait's end, not from poll to poll: a key is stamped after the
+//   poll a polling loop would have been waiting after when it came, and the wait ends at
+//   once, at the program time of the poll after it; the clock's next text wakes the first
+//   poll that shows it (on the wall clock, or on the key script's virtual clock);
+// - the browser's own repeats of a held key give nothing: the key pressed last repeats at
+//   the PC's rate (machine/key_repeat.h), its repeats at their program times like keys,
+//   until it comes up (or the page loses the keyboard);
 // - events of a key script happen at their program times;
 // - leaving the page throws CloseRequest from the wait (at the stamp of its arrival, like a
 //   key); after that no wait sleeps again, so the program ends before the page goes;
@@ -21,10 +29,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "machine/backend.h"
 #include "machine/event_queue.h"
+#include "machine/key_repeat.h"
+#include "machine/poll_wait.h"
 #include "machine/presenter.h"
 #include "machine/real_timeline.h"
 
@@ -49,6 +60,7 @@ class WebClock : public Clock {
   void schedule(Time at, std::function<void()> action) override {
     events_.schedule(at, std::move(action));
   }
+  void waitForPoll(Time quantum, Time limit, const LocalTime* shown) override;
 
   // The real moment of the first picture shown (0 before), for the start-up figure.
   std::int64_t firstPresent() const { return presenter_.firstPresent(); }
@@ -56,6 +68,14 @@ class WebClock : public Clock {
  private:
   void takeEvents();
   void handle(const PageEvent& event);
+  void followHeldKey(const PageEvent& event, std::span<const Key> keys, Time stamp);
+  void repeatUpTo(Time until);
+  // Sleeps until the real deadline of `until` while taking the page's events; in a key wait's
+  // sleep, only until an event arrives. Returns the program time the wait ends at.
+  Time sleepUntil(Time until);
+  // The program time at which a key or a close that arrives now happens.
+  Time stamp() const;
+  Time firstPollShowingAnother(const PollTimes& polls, const LocalTime& shown) const;
 
   Presenter presenter_;
   RealTimeline& timeline_;
@@ -65,6 +85,9 @@ class WebClock : public Clock {
   std::function<void(const std::filesystem::path&)> shoot_;
 
   EventQueue events_;
+  KeyRepeat repeat_;
+  Time waitingUntil_ = 0;             // the end of the wait going on
+  const PollTimes* polls_ = nullptr;  // during a key wait's sleep
   bool waited_ = false;
   bool closing_ = false;
 };

@@ -4,13 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/session.h"
+#include "machine/headless/virtual_clock.h"
 #include "machine/key_recorder.h"
 #include "machine/key_script.h"
 #include "machine/real_timeline.h"
@@ -30,15 +29,23 @@ namespace web = machine::web;
 const fs::path gameDirectory = "/play";
 const fs::path shippedRecords = "/shipped/durlo.rec";
 
+// The files live in the page's memory: a small records file read or written whole.
 std::vector<std::uint8_t> fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::uint8_t> bytes;
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    std::uint8_t block[512];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;)
+      bytes.insert(bytes.end(), block, block + n);
+    std::fclose(in);
+  }
+  return bytes;
 }
 
 void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
 }
 
 const machine::Clock* running = nullptr;
@@ -84,6 +91,13 @@ int main() {
   // With a key script the clock runs from the script's start, as in a headless run of it.
   std::optional<machine::LocalTime> virtualStart;
   if (scriptText) virtualStart = app::virtualStart(options, script, now);
+  if (virtualStart && web::page::flatOut()) {
+    machine::headless::VirtualClock flat(*virtualStart);
+    const int status = app::runSession(
+        {flat, nullptr, {}, true, [](const fs::path&, const machine::Screen&) {}}, options, script);
+    web::page::programEnded(status);
+    return status;
+  }
   web::WebDisplay display;
   machine::RealTimeline timeline(web::page::nanoseconds());
   web::WebClock clock(display, timeline, now, virtualStart);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "machine/headless/virtual_clock.h"
 #include "machine/tone_queue.h"
@@ -17,8 +18,8 @@ class SoundLogTest : public testing::Test {
   SoundLogTest() { tones.addSink(&log); }
   machine::headless::VirtualClock clock;
   machine::ToneQueue tones{clock};
-  std::ostringstream out;
-  machine::headless::SoundLog log{out};
+  std::string out;
+  machine::headless::SoundLog log{[this](std::string_view line) { out += line; }};
 };
 
 TEST_F(SoundLogTest, WritesEachEntryThatStartedInUnitsAndMode) {
@@ -28,7 +29,7 @@ TEST_F(SoundLogTest, WritesEachEntryThatStartedInUnitsAndMode) {
   tones.play(0, 6);
   tones.play(300, 32);
   log.finish(200 * soundUnit);
-  EXPECT_EQ(out.str(), "0 80 32 fg\n32 160 32 fg\n64 0 6 bg\n70 300 32 bg\n");
+  EXPECT_EQ(out, "0 80 32 fg\n32 160 32 fg\n64 0 6 bg\n70 300 32 bg\n");
 }
 
 TEST_F(SoundLogTest, LeavesOutWhatASilenceCancelledBeforeItStarted) {
@@ -38,7 +39,7 @@ TEST_F(SoundLogTest, LeavesOutWhatASilenceCancelledBeforeItStarted) {
   tones.stop();
   tones.play(50, 6);
   log.finish(clock.now() + 3 * soundUnit);
-  EXPECT_EQ(out.str(), "0 100 32 bg\n32 200 1 bg\n33 50 6 bg\n");
+  EXPECT_EQ(out, "0 100 32 bg\n32 200 1 bg\n33 50 6 bg\n");
 }
 
 // The entry sounding at a break is logged with the player steps it had begun.
@@ -59,15 +60,15 @@ TEST(SoundLogBreak, AnEntryCutByABreakShowsTheLengthItSounded) {
     SCOPED_TRACE(c.breakAt);
     machine::headless::VirtualClock clock;
     machine::ToneQueue tones{clock};
-    std::ostringstream out;
-    machine::headless::SoundLog log{out};
+    std::string out;
+    machine::headless::SoundLog log{[&out](std::string_view line) { out += line; }};
     tones.addSink(&log);
     tones.play(80, 32);
     tones.play(160, 32);
     clock.waitUntil(c.breakAt);
     tones.stop();
     log.finish(3 * clockTick);
-    EXPECT_EQ(out.str(), c.log);
+    EXPECT_EQ(out, c.log);
   }
 }
 
@@ -76,14 +77,14 @@ TEST_F(SoundLogTest, TheEndOfTheProgramDropsWhatHadNotStarted) {
   tones.play(80, 32);
   tones.play(90, 32);
   log.finish(clockTick);  // the second would start just now
-  EXPECT_EQ(out.str(), "0 80 32 bg\n");
+  EXPECT_EQ(out, "0 80 32 bg\n");
 }
 
 TEST_F(SoundLogTest, WritesAsTheGameGoesOnRatherThanHoldingEveryEntry) {
   tones.setForeground(false);
   for (int i = 0; i < 300; ++i) tones.play(100, 1);
   // The queue is never longer than 256 entries, so the first 44 have certainly sounded.
-  std::istringstream lines(out.str());
+  std::istringstream lines(out);
   int written = 0;
   for (std::string line; std::getline(lines, line);) ++written;
   EXPECT_EQ(written, 300 - 256);

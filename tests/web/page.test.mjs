@@ -2,6 +2,7 @@
 // program times the key scripts name.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import {
   launchBrowser, pictureDifference, programEnd, programTime, runNative, shippedRecords,
   startServer, statusClock, storedRecords,
@@ -98,6 +99,32 @@ test("keys pressed in the page: a game played to its end, the quit entry, replay
   assert.match(native.soundLog, /^\d+ 523 /);
   assert.equal(await page.evaluate(() => window.durloPage.soundLog()), native.soundLog);
   assert.deepEqual(await storedRecords(page), Array.from(native.records));
+  await page.close();
+});
+
+test("a key held down repeats at the PC's rate, whatever the browser repeats", async () => {
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  await programTime(page, 1000);
+  const now = () => page.evaluate(() => window.durloPage.programTime());
+  await page.keyboard.down("ArrowDown");
+  const pressed = await now();
+  // Held for over 900 ms, with the browser's own repeats coming as fast as it sends them.
+  while ((await now()) < pressed + 900) await page.keyboard.down("ArrowDown");
+  await page.keyboard.up("ArrowDown");
+  const released = await now();
+  await programTime(page, released + 300);
+  const shots = [await shoot(page, "held.png")];
+
+  const recording = await page.evaluate(() => window.durloPage.recording());
+  const times = recording.split("\n").filter((l) => / key 0:80$/.test(l))
+    .map((l) => Number(l.split(" ")[0]));
+  assert.ok(times.length >= 5, `the held key gave ${times.length} keys`);
+  assert.deepEqual(times.slice(1).map((t, i) => t - times[i]),
+                   [500, ...Array(times.length - 2).fill(92)]);
+  assert.ok(times.at(-1) <= released, "the key repeated after it came up");
+  await assertShot(page, "held.png", runNative(withShots(recording, shots), shippedRecords()),
+                   statusClock);
   await page.close();
 });
 
@@ -213,5 +240,45 @@ test("with the browser's storage disabled the page says so and the game runs", a
   assert.equal(await programEnd(page), 0);
   assert.match(await page.textContent("#message"), /storage/);
   await assertShot(page, "name.png", runNative(menuScript, shippedRecords()));
+  await page.close();
+});
+
+test("the screenshot control downloads the 4:3 picture, each pixel of the game 5 × 6", async () => {
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  await programTime(page, 1500);
+  await shoot(page, "menu.png");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#screenshot")]);
+  assert.equal(download.suggestedFilename(), "durlo.png");
+  const png = readFileSync(await download.path()).toString("base64");
+  // The download read back by the browser: its size, and the colour of every block.
+  const view = await page.evaluate(async (data) => {
+    const picture = new Image();
+    picture.src = "data:image/png;base64," + data;
+    await picture.decode();
+    const c = document.createElement("canvas");
+    c.width = picture.width;
+    c.height = picture.height;
+    const context = c.getContext("2d");
+    context.drawImage(picture, 0, 0);
+    const rgba = context.getImageData(0, 0, c.width, c.height).data;
+    let uneven = null;
+    const rgb = [];
+    for (let y = 0; y < 200 && c.width === 1600 && c.height === 1200; ++y) {
+      for (let x = 0; x < 320; ++x) {
+        const at = (dx, dy) => 4 * ((6 * y + dy) * 1600 + 5 * x + dx);
+        for (let dy = 0; dy < 6; ++dy)
+          for (let dx = 0; dx < 5; ++dx)
+            for (let k = 0; k < 3; ++k)
+              if (rgba[at(dx, dy) + k] !== rgba[at(0, 0) + k]) uneven ??= { x, y };
+        rgb.push(rgba[at(0, 0)], rgba[at(0, 0) + 1], rgba[at(0, 0) + 2]);
+      }
+    }
+    return { width: c.width, height: c.height, uneven, rgb };
+  }, png);
+  assert.deepEqual([view.width, view.height], [1600, 1200]);
+  assert.equal(view.uneven, null, "a pixel of the game is not one block of its colour");
+  assert.equal(pictureDifference(view.rgb, (await page.evaluate(() =>
+    window.durloPage.shot("menu.png"))).rgb, statusClock), null);
   await page.close();
 });

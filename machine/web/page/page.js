@@ -69,6 +69,13 @@
 
   function present(pixels, palette, enabled, area) {
     shown.enabled = enabled;
+    if (enabled && !firstPictureAt) {
+      firstPictureAt = performance.now();
+      // The audio context takes a good part of a tenth of a second to make, holding up the
+      // page: it is made once the title is up (or at the first key or click, if sooner),
+      // suspended until then where the browser wants a gesture.
+      setTimeout(startAudio, 0);
+    }
     const d = image.data;
     for (let i = 0, o = 0; i < 64000; ++i, o += 4) {
       const c = 3 * pixels[i];
@@ -86,11 +93,15 @@
     drawSharp(canvas, { x: area.x, y: area.y, w: area.width, h: area.height });
   }
 
+  // The picture as a player sees it on a 4:3 display, as the desktop's screenshots keep it:
+  // 1600 × 1200, each pixel of the game a block 5 wide and 6 tall in its colour.
   function screenshot() {
     const shot = document.createElement("canvas");
-    shot.width = 1280;
-    shot.height = 960;
-    drawSharp(shot, { x: 0, y: 0, w: shot.width, h: shot.height });
+    shot.width = 5 * 320;
+    shot.height = 6 * 200;
+    const c = shot.getContext("2d");
+    c.imageSmoothingEnabled = false;
+    c.drawImage(source, 0, 0, shot.width, shot.height);
     shot.toBlob((blob) => download("durlo.png", blob), "image/png");
   }
 
@@ -156,7 +167,7 @@
 
   // --- what the player does, in order of arrival, taken by the game at its waits
   const events = [];
-  const kind = { keyDown: 1, text: 2, gamepadButton: 3, leave: 4, redraw: 5, shot: 6 };
+  const kind = { keyDown: 1, text: 2, gamepadButton: 3, leave: 4, redraw: 5, shot: 6, keyUp: 7 };
   // An event for the game, which wakes it from its sleep to take it.
   function push(event) {
     events.push(event);
@@ -176,6 +187,7 @@
     else $("screen-area").requestFullscreen().catch(() => say("This browser refused full screen."));
   }
 
+  const held = new Set();  // the codes of the keys down that went to the game
   window.addEventListener("keydown", (e) => {
     if (e.target instanceof HTMLInputElement) return;
     startAudio();
@@ -194,8 +206,17 @@
     if (e.key === "Dead" || e.key === "Process" || e.isComposing || e.metaKey || e.code === "F12")
       return;
     e.preventDefault();
+    // The game repeats a held key at the PC's own rate; the browser's repeats give nothing.
+    if (e.repeat) return;
+    held.add(e.code);
     push({ kind: kind.keyDown, code: e.code, text: e.key, modifiers: modifierBits(e) });
   });
+  // A key let go, or every held one when the page loses the keyboard (no key up comes then).
+  const release = (code) => {
+    if (held.delete(code)) push({ kind: kind.keyUp, code });
+  };
+  window.addEventListener("keyup", (e) => release(e.code));
+  window.addEventListener("blur", () => held.forEach(release));
   typing.addEventListener("input", (e) => {
     if (!e.isComposing && e.data) push({ kind: kind.text, text: e.data });
     if (!e.isComposing) typing.value = "";
@@ -320,10 +341,13 @@
       if (text) download("durlo.keys", new Blob([text], { type: "text/plain" }));
     }
     window.durloEnded = status;
+    window.durloRunMilliseconds = performance.now() - startedAt;
   }
 
   // --- what tests look at
   let started = false;  // the program is loaded and running
+  let startedAt = 0;  // when, on the page's clock
+  let firstPictureAt = 0;  // when the first picture (the title) was shown
   // A shot is the canvas's picture as the game shows it, in RGB, with its program time.
   const shots = new Map();
   const shotWaiters = new Map();
@@ -355,6 +379,8 @@
     recording: recordingText,
     programTime: () => (started ? Module._durlo_program_milliseconds() : -1),
     soundLog: () => readFile("/play/sound.log"),
+    // Milliseconds from the start of the page's loading to its first picture (0: none yet).
+    firstPicture: () => firstPictureAt,
   };
 
   // --- start: a key script named by the page's address is read from the same site first
@@ -372,14 +398,16 @@
     page: {
       sleep, takeEvent: () => (pollGamepads(), events.shift()), canvasSize, present, tone,
       silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
-      recording: true, soundLog: query.has("soundlog"),
+      recording: true, soundLog: query.has("soundlog"), flatOut: query.has("flat"),
     },
-    onRuntimeInitialized: () => (started = true),
+    onRuntimeInitialized: () => {
+      started = true;
+      startedAt = performance.now();
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
   setMuted(muted);
-  startAudio();  // suspended until the first key or click where the browser wants a gesture
   focusTyping();
   scriptText().then((text) => {
     Module.page.scriptText = text;

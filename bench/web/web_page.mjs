@@ -1,0 +1,122 @@
+// The web page's figures, one row each as `figure<TAB>value<TAB>target<TAB>ok|MISSED`:
+// its download gzipped, a whole option-2 game flat out in the page against native, the time
+// from loading to the title on this machine, and the browser's CPU while the menu waits and
+// while a game runs (every Chromium process, from /proc), for the table of scripts/bench.sh.
+//   node bench/web/web_page.mjs NATIVE_DURLO OPTION2_KEYS GAME_KEYS
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { launchBrowser, pageDir, programEnd, programTime, startServer }
+  from "../../tests/web/support.mjs";
+
+const [nativeBinary, optionTwoKeys, gameKeys] = process.argv.slice(2);
+const header = "# durlo keys, clock 13:05:07, date 03-05-1987\n";
+const optionTwo = header + readFileSync(optionTwoKeys, "utf8");
+const game = readFileSync(gameKeys, "utf8");
+const row = (figure, value, target, met) =>
+  console.log([figure, value, target, met ? "ok" : "MISSED"].join("\t"));
+const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
+
+// --- what a visitor downloads, gzipped as a web server sends it
+const gzipped = (name) => gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length;
+const sizes = ["durlo.wasm", "durlo.js", "page.js"].map(gzipped);
+const total = sizes.reduce((a, b) => a + b, 0);
+const kb = (n) => (n / 1000).toFixed(1);
+row("page: wasm + JavaScript gzipped", `${kb(total)} KB (wasm ${kb(sizes[0])}, durlo.js ` +
+    `${kb(sizes[1])}, page.js ${kb(sizes[2])})`, "< 120 KB", total < 120000);
+
+// --- a whole option-2 game on the virtual clock, in the page and natively (medians of five)
+const served = await startServer(new Map([["/option2.keys", optionTwo], ["/game.keys", game]]));
+let browser = await launchBrowser();
+const runs = 5;
+const inPage = [];
+for (let i = 0; i < runs; ++i) {
+  const page = await browser.newPage();
+  await page.goto(served.url + "?flat&keys=option2.keys");
+  if ((await programEnd(page)) !== 0) throw new Error("the flat run in the page failed");
+  inPage.push(await page.evaluate(() => window.durloRunMilliseconds));
+  await page.close();
+}
+const native = [];
+const dir = mkdtempSync(join(tmpdir(), "durlo-bench-"));
+try {
+  writeFileSync(join(dir, "game.keys"), optionTwo);
+  for (let i = 0; i < runs; ++i) {
+    writeFileSync(join(dir, "durlo.rec"), readFileSync(join(pageDir, "../../data/durlo.rec")));
+    const t0 = process.hrtime.bigint();
+    execFileSync(nativeBinary, ["--headless", "--keys", "game.keys"], { cwd: dir });
+    native.push(Number(process.hrtime.bigint() - t0) / 1e6);
+  }
+} finally {
+  rmSync(dir, { recursive: true, force: true });
+}
+const ratio = median(inPage) / median(native);
+row("page: whole option-2 game on the virtual clock, against native",
+    `${ratio.toFixed(2)}× (${median(inPage).toFixed(1)} ms in the page, ` +
+    `${median(native).toFixed(1)} ms native)`, "< 1.5×", ratio < 1.5);
+
+// --- loading to the title: a fresh browser each time, so nothing comes from its cache
+const loads = [];
+for (let i = 0; i < runs; ++i) {
+  await browser.close();
+  browser = await launchBrowser();
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  await page.waitForFunction(() => window.durloPage?.firstPicture() > 0);
+  loads.push(await page.evaluate(() => window.durloPage.firstPicture()));
+}
+row("page: loading to the title on 127.0.0.1 (median of five)", `${median(loads).toFixed(0)} ms`,
+    "< 300 ms", median(loads) < 300);
+
+// --- the browser's CPU: every process under this one (Chromium's), from the kernel's count
+const ticksPerSecond = 100;
+function descendantsCpuTicks() {
+  const parent = new Map(), ticks = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parent.set(name, fields[1]);
+      ticks.set(name, Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let sum = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = parent.get(pid); p && p !== "0"; p = parent.get(p)) {
+      if (p === String(process.pid)) {
+        sum += t;
+        break;
+      }
+    }
+  }
+  return sum;
+}
+async function cpuShare(seconds) {
+  const before = descendantsCpuTicks();
+  const t0 = performance.now();
+  await new Promise((done) => setTimeout(done, seconds * 1000));
+  const elapsed = (performance.now() - t0) / 1000;
+  return (100 * (descendantsCpuTicks() - before)) / ticksPerSecond / elapsed;
+}
+const measure = 10;
+let page = await browser.newPage();
+await page.goto(served.url);
+await programTime(page, 2000);
+const menu = await cpuShare(measure);
+await page.close();
+page = await browser.newPage();
+await page.goto(served.url + "?keys=game.keys");
+await programTime(page, 4000);
+const playing = await cpuShare(measure);
+await page.close();
+row("page: Chromium's CPU while the menu waits", `${menu.toFixed(2)} % of a core`, "< 3 %",
+    menu < 3);
+row("page: Chromium's CPU during a game", `${playing.toFixed(2)} % of a core`, "< 3 %",
+    playing < 3);
+await browser.close();
+served.server.close();
