@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "machine/picture_area.h"
 
@@ -103,6 +104,11 @@ std::vector<Band> SharpScaler::draw(const Screen& screen, std::uint32_t* image, 
     if (previous && *previous == t) {
       std::memcpy(line, previousLine, static_cast<std::size_t>(area.width) * sizeof *line);
     } else {
+      if (upperRow_ != t.a && lowerRow_ == t.a) {
+        // Going down the picture, the lower row of the last blend is the upper one now.
+        std::swap(upper_, lower_);
+        std::swap(upperRow_, lowerRow_);
+      }
       if (upperRow_ != t.a) {
         drawSourceRow(screen, t.a, upper_);
         upperRow_ = t.a;
