@@ -78,7 +78,9 @@ int runWindow(const app::Options& options, const machine::KeyScript& script,
   }
   machine::sdl::SdlHost window(shape, {run.volume, run.mute}, machine::screenshotFolder(env), now);
   const auto opened = window.window().windowedSize();
-  window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
+  window.afterFirstPicture([&window] {
+    window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
+  });
   keepSettings(window, file);
   const auto connect = [&window](const machine::Screen& screen, machine::InputSink& inputs) {
     window.connect(screen, inputs);

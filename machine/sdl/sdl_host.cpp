@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace machine::sdl {
 namespace {
@@ -34,11 +35,18 @@ SdlHost::SdlHost(const WindowSettings& settings, const SoundSettings& sound,
   clock_.whileWaiting([this](std::int64_t realNow) {
     if (firstPicture_ == 0 && clock_.firstPresent() != 0) {
       firstPicture_ = monotonicNanoseconds();  // the first present has returned
+      window_.finishOpening();
+      for (const auto& step : afterFirstPicture_) step();
+      afterFirstPicture_.clear();
       keys_.startControllers();
       audio_.start();
     }
     audio_.sleepIfSilent(realNow);
   });
+}
+
+void SdlHost::afterFirstPicture(std::function<void()> step) {
+  afterFirstPicture_.push_back(std::move(step));
 }
 
 // The run is about to start: the clock sees the screen and the keys, and time begins.

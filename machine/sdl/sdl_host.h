@@ -5,8 +5,9 @@
 // - the window (the display), its key translator, the real timeline, the speaker (muted, it
 //   plays at level 0, so that the sound can be switched on again), the window's own keys
 //   (SdlControls) and the clock that waits on all of them;
-// - the first picture first: game controllers and SDL's audio start in the wait that shows
-//   it, right after it; the speaker sleeps while nothing sounds (and while it is muted);
+// - the first picture first: the window's smallest size, what was asked to wait for it (the
+//   icon), game controllers and SDL's audio come in the wait that shows it, right after it;
+//   the speaker sleeps while nothing sounds (and while it is muted);
 // - connect() hands the clock the screen and the keys' destination, and starts program time:
 //   call it last before the program's first step;
 // - SIGHUP closes the window as SIGINT and SIGTERM do (SDL's own handling of those);
@@ -16,6 +17,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "machine/backend.h"
 #include "machine/real_timeline.h"
@@ -45,6 +48,9 @@ class SdlHost {
   // The speaker (silent when there is no device to play on).
   AudioSink* speaker() { return &audio_; }
 
+  // Does `step` in the wait that shows the first picture, right after it is shown: window
+  // work the first picture need not wait for.
+  void afterFirstPicture(std::function<void()> step);
   // The screen to show and where keys go; program time 0 is now.
   void connect(const Screen& screen, InputSink& inputs);
   // With DURLO_TRACE=1, the window's figures on the standard error; `startedAt` is the real
@@ -69,6 +75,7 @@ class SdlHost {
   // When the first picture had been handed to the window system; the game controllers and
   // the audio service start then.
   std::int64_t firstPicture_ = 0;
+  std::vector<std::function<void()>> afterFirstPicture_;
 };
 
 }  // namespace machine::sdl

@@ -119,7 +119,6 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw NoDisplay(reason);
   }
-  SDL_SetWindowMinimumSize(window_, 320, 240);
   SDL_AddEventWatch(&SdlWindow::watch, this);
   if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   try {
@@ -129,6 +128,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     release();
     throw;
   }
+}
+
+// What the window system keeps for the window but the first picture need not wait for: the
+// smallest size a player can give it.
+void SdlWindow::finishOpening() {
+  SDL_SetWindowMinimumSize(window_, 320, 240);
 }
 
 // Closes the window at the end of the program.

@@ -50,6 +50,9 @@ class SdlWindow : public Display {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
+  // Sets what the window system keeps for the window (its smallest size, 320 × 240) once the
+  // first picture is shown.
+  void finishOpening();
   // The window's icon, `width` × `height` pixels of three bytes (red, green, blue), rows
   // from the top.
   void setIcon(std::span<const std::uint8_t> rgb, int width, int height);
