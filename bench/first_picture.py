@@ -6,7 +6,10 @@ DURLO_TRACE=1); the figure is that reading less the one taken just before the st
 
     bench/first_picture.py RUNS DURLO BARE_WINDOW WORKDIR
 
-Prints one line per program: name median_ms min_ms.
+Prints one line per program: name median_ms min_ms paired_ms, the last the median over the
+rounds of the program's time less the bare window's in the same round (0 for the bare window
+itself): the load of a shared machine changes slowly, and a round's two runs share it, where
+the medians of the whole run still carry it.
 """
 import os
 import re
@@ -34,5 +37,7 @@ for _ in range(runs):
         if not match:
             sys.exit(f"first_picture: {name} told no first picture")
         times[name].append((int(match.group(1)) - start) / 1e6)
+bare_times = times["bare SDL2 window"]
 for name, values in times.items():
-    print(f"{name}\t{statistics.median(values):.1f}\t{min(values):.1f}")
+    paired = statistics.median(value - bare for value, bare in zip(values, bare_times))
+    print(f"{name}\t{statistics.median(values):.1f}\t{min(values):.1f}\t{paired:.1f}")

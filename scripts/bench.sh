@@ -169,16 +169,19 @@ else
   }
 
   # Time to the first picture from the start of the process, beside a bare SDL2 program that
-  # only opens a window and shows one picture: nine interleaved runs of each, medians.
-  echo "bench: the window (about 90 s)" >&2
-  python3 "$source_dir/bench/first_picture.py" 9 "$build/durlo" "$build/bench/durlo_bare_window" \
+  # only opens a window and shows one picture: 21 interleaved rounds of each, medians, and
+  # the median of each round's difference to the bare window, which the target is read on
+  # (SDL's own start swings by tens of milliseconds with the machine's load).
+  echo "bench: the window (about 100 s)" >&2
+  python3 "$source_dir/bench/first_picture.py" 21 "$build/durlo" "$build/bench/durlo_bare_window" \
     "$work" >"$work/first.txt"
   bare=$(awk -F'\t' '/bare/ { print $2 }' "$work/first.txt")
-  while IFS=$'\t' read -r name median fastest; do
+  while IFS=$'\t' read -r name median fastest paired; do
     [ "$name" = "bare SDL2 window" ] && continue
     row "window: process start to the first picture, $name" \
-      "$median ms (bare SDL2 window $bare ms; fastest $fastest)" "within 3 ms of the bare window" \
-      "$(awk -v a="$median" -v b="$bare" 'BEGIN { print (a - b <= 3) ? 1 : 0 }')"
+      "$median ms (bare SDL2 window $bare ms; fastest $fastest; $paired ms over it by round)" \
+      "within 3 ms of the bare window" \
+      "$(awk -v d="$paired" 'BEGIN { print (d <= 3) ? 1 : 0 }')"
   done <"$work/first.txt"
 
   # CPU and wake-ups while the menu waits for a key: 10 s from 2 s after the start, with the
