@@ -156,6 +156,24 @@ TEST_F(WindowRun, KeysSentToTheWindowStartOptionThree) {
   EXPECT_EQ(r.status, 0) << "SIGTERM closes the game like the window's close button: " << r.err;
 }
 
+// What the window system keeps for the window, which comes after the first picture: the
+// smallest size a player can give it and the icon of the task bar.
+TEST_F(WindowRun, TheWindowKeepsItsSmallestSizeAndIcon) {
+  if (!e2e::installed("xprop")) GTEST_SKIP() << "xprop is not installed";
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = findWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(windowShows(window, menuShown));
+  std::string properties;
+  EXPECT_TRUE(e2e::waitFor([&] {
+    properties = e2e::run(launch({"xprop", "-id", window, "WM_NORMAL_HINTS", "_NET_WM_ICON"})).out;
+    return properties.find("minimum size: 320 by 240") != std::string::npos &&
+           properties.find("Icon (64 x 64)") != std::string::npos;
+  })) << properties;
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
 // The terminal that started the game closed: the window closes as for SIGTERM.
 TEST_F(WindowRun, HangingUpClosesTheGameLikeTheCloseButton) {
   e2e::Process game(launch({e2e::binary(), "--mute"}));
