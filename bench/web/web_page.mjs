@@ -44,7 +44,7 @@ const dir = mkdtempSync(join(tmpdir(), "durlo-bench-"));
 try {
   writeFileSync(join(dir, "game.keys"), optionTwo);
   for (let i = 0; i < runs; ++i) {
-    writeFileSync(join(dir, "durlo.rec"), readFileSync(join(pageDir, "../../data/durlo.rec")));
+    writeFileSync(join(dir, "durlo.rec"), readFileSync(new URL("../../data/durlo.rec", import.meta.url)));
     const t0 = process.hrtime.bigint();
     execFileSync(nativeBinary, ["--headless", "--keys", "game.keys"], { cwd: dir });
     native.push(Number(process.hrtime.bigint() - t0) / 1e6);

@@ -282,3 +282,23 @@ test("the screenshot control downloads the 4:3 picture, each pixel of the game 5
     window.durloPage.shot("menu.png"))).rgb, statusClock), null);
   await page.close();
 });
+
+test("the sound switch and the volume stay between visits", async () => {
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  const controls = () => page.evaluate(() => [
+    document.getElementById("mute").getAttribute("aria-pressed"),
+    document.getElementById("volume").value]);
+  assert.deepEqual(await controls(), ["false", "100"]);
+  await page.click("#mute");
+  await page.fill("#volume", "30");
+  await page.reload();
+  assert.deepEqual(await controls(), ["true", "30"]);
+  // A stored value that is not a number leaves the volume full, not silent.
+  await page.evaluate(() => localStorage.setItem("durlo.volume", "loud"));
+  await page.click("#mute");
+  await page.reload();
+  assert.deepEqual(await controls(), ["false", "100"]);
+  await page.evaluate(() => ["durlo.mute", "durlo.volume"].forEach((k) => localStorage.removeItem(k)));
+  await page.close();
+});

@@ -5,7 +5,7 @@
   const query = new URLSearchParams(location.search);
   const storageKey = "durlo.rec";
   const recordsSize = 128;
-  const volume = 0.2;  // of full scale, as in the window
+  const loudness = 0.2;  // of full scale at volume 100, as in the window
   const rampSeconds = 0.0004;
 
   const $ = (id) => document.getElementById(id);
@@ -107,7 +107,25 @@
 
   // --- the speaker: one square wave whose frequency and gate follow the tone timeline
   let audio = null;
-  let muted = query.has("mute");
+  // The sound switch and the volume (0 to 100) stay between visits, beside the records.
+  const setting = (name, fallback) => {
+    try {
+      return localStorage.getItem(name) ?? fallback;
+    } catch (e) {
+      return fallback;
+    }
+  };
+  const keepSetting = (name, value) => {
+    try {
+      localStorage.setItem(name, String(value));
+    } catch (e) {
+      // no storage: the setting lasts for this visit
+    }
+  };
+  let muted = query.has("mute") || setting("durlo.mute", "0") === "1";
+  const storedVolume = Math.round(Number(setting("durlo.volume", "100")));
+  let volume = Number.isFinite(storedVolume) ? Math.min(100, Math.max(0, storedVolume)) : 100;
+  const gain = () => (muted ? 0 : (loudness * volume) / 100);
   function startAudio() {
     if (audio || typeof AudioContext === "undefined") return;
     try {
@@ -117,7 +135,7 @@
       const gate = context.createGain();
       gate.gain.value = 0;
       const master = context.createGain();
-      master.gain.value = muted ? 0 : volume;
+      master.gain.value = gain();
       oscillator.connect(gate).connect(master).connect(context.destination);
       oscillator.start();
       audio = { context, oscillator, gate, master, lastEnd: -1 };
@@ -159,7 +177,12 @@
     muted = on;
     $("mute").setAttribute("aria-pressed", String(on));
     $("mute").textContent = on ? "Sound off" : "Mute";
-    if (audio) audio.master.gain.value = on ? 0 : volume;
+    if (audio) audio.master.gain.value = gain();
+  }
+  function setVolume(level) {
+    volume = level;
+    $("volume").value = String(level);
+    if (audio) audio.master.gain.value = gain();
   }
 
   let wake = null;
@@ -316,7 +339,14 @@
   });
   $("restore").addEventListener("click", () => replaceRecords(null));
   $("fullscreen").addEventListener("click", toggleFullscreen);
-  $("mute").addEventListener("click", () => setMuted(!muted));
+  $("mute").addEventListener("click", () => {
+    setMuted(!muted);
+    keepSetting("durlo.mute", muted ? 1 : 0);
+  });
+  $("volume").addEventListener("input", () => {
+    setVolume(Number($("volume").value));
+    keepSetting("durlo.volume", volume);
+  });
   $("screenshot").addEventListener("click", screenshot);
 
   // --- the recording of the session, as a key script for a headless replay
@@ -408,6 +438,7 @@
     printErr: (text) => console.error(text),
   };
   setMuted(muted);
+  setVolume(volume);
   focusTyping();
   scriptText().then((text) => {
     Module.page.scriptText = text;
