@@ -15,6 +15,8 @@ const menuScript = header +
   "2600 close\n";
 // A game started, which opens with its tune.
 const startScript = header + "1000 key Enter\n4000 close\n";
+// The same game, started once the menu has been silent a while.
+const lateStartScript = header + "6000 key Enter\n9000 close\n";
 // The README's game: ANNE beats the record of option 4, then starts another game.
 const recordScript = "# durlo keys, clock 15:42:10, date 05-14-1987\n" +
   "1000 type ANNE\n1100 key Down\n1200 key Down\n1300 key Down\n2800 key Enter\n5750 key Up\n" +
@@ -23,7 +25,8 @@ const recordScript = "# durlo keys, clock 15:42:10, date 05-14-1987\n" +
 let served, browser;
 before(async () => {
   served = await startServer(new Map([["/menu.keys", menuScript], ["/record.keys", recordScript],
-                                      ["/start.keys", startScript]]));
+                                      ["/start.keys", startScript],
+                                      ["/late-start.keys", lateStartScript]]));
   browser = await launchBrowser();
 });
 after(async () => {
@@ -128,45 +131,102 @@ test("a key held down repeats at the PC's rate, whatever the browser repeats", a
   await page.close();
 });
 
+// Everything the page sends to the loudspeaker also goes to an analyser, which times the
+// wave's rising zero crossings in the first stretch that is not silent.
+const listenForFirstNote = () => {
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode && !target.context.durloAnalyser) {
+      const analyser = target.context.createAnalyser();
+      analyser.fftSize = 32768;
+      connect.call(this, analyser);
+      target.context.durloAnalyser = analyser;
+      const samples = new Float32Array(analyser.fftSize);
+      const timer = setInterval(() => {
+        analyser.getFloatTimeDomainData(samples);
+        const rising = [];
+        for (let i = 1; i < samples.length; ++i) {
+          if (samples[i - 1] < 0 && samples[i] >= 0) rising.push(i);
+        }
+        if (rising.length < 20) return;
+        // The first note only: crossings until the first gap longer than two periods.
+        const period0 = rising[1] - rising[0];
+        let last = 1;
+        while (last + 1 < rising.length && rising[last + 1] - rising[last] < 2 * period0) ++last;
+        if (last < 10) return;
+        window.durloFirstNote = ((last) * target.context.sampleRate) / (rising[last] - rising[0]);
+        clearInterval(timer);
+      }, 100);
+    }
+    return connect.call(this, target, ...rest);
+  };
+};
+
 test("the first note of a game is heard at 523 Hz", async () => {
   const native = runNative(startScript, shippedRecords());
   const firstNote = Number(native.soundLog.split("\n")[0].split(" ")[1]);
   const page = await browser.newPage();
-  // Everything the page sends to the loudspeaker also goes to an analyser, which times the
-  // wave's rising zero crossings in the first stretch that is not silent.
-  await page.addInitScript(() => {
-    const connect = AudioNode.prototype.connect;
-    AudioNode.prototype.connect = function (target, ...rest) {
-      if (target instanceof AudioDestinationNode && !target.context.durloAnalyser) {
-        const analyser = target.context.createAnalyser();
-        analyser.fftSize = 32768;
-        connect.call(this, analyser);
-        target.context.durloAnalyser = analyser;
-        const samples = new Float32Array(analyser.fftSize);
-        const timer = setInterval(() => {
-          analyser.getFloatTimeDomainData(samples);
-          const rising = [];
-          for (let i = 1; i < samples.length; ++i) {
-            if (samples[i - 1] < 0 && samples[i] >= 0) rising.push(i);
-          }
-          if (rising.length < 20) return;
-          // The first note only: crossings until the first gap longer than two periods.
-          const period0 = rising[1] - rising[0];
-          let last = 1;
-          while (last + 1 < rising.length && rising[last + 1] - rising[last] < 2 * period0) ++last;
-          if (last < 10) return;
-          window.durloFirstNote = ((last) * target.context.sampleRate) / (rising[last] - rising[0]);
-          clearInterval(timer);
-        }, 100);
-      }
-      return connect.call(this, target, ...rest);
-    };
-  });
+  await page.addInitScript(listenForFirstNote);
   await page.goto(served.url + "?keys=start.keys");
   await page.waitForFunction(() => window.durloFirstNote !== undefined, null, { timeout: 15000 });
   const hertz = await page.evaluate(() => window.durloFirstNote);
   assert.equal(firstNote, 523);
   assert.ok(Math.abs(hertz - firstNote) < 2, `heard ${hertz} Hz`);
+  await page.close();
+});
+
+test("the sound sleeps through a silent menu and wakes for a game's first note", async () => {
+  const page = await browser.newPage();
+  await page.addInitScript(listenForFirstNote);
+  await page.addInitScript(() => {
+    const make = window.AudioContext;
+    window.AudioContext = function () {
+      window.durloAudio = new make();
+      return window.durloAudio;
+    };
+  });
+  await page.goto(served.url + "?keys=late-start.keys");
+  await page.waitForFunction(() => window.durloAudio?.state === "suspended", null,
+                             { timeout: 15000 });
+  assert.ok(await page.evaluate(() => window.durloPage.programTime()) < 6000,
+            "the sound slept only once the game had started");
+  assert.equal(await page.evaluate(() => window.durloFirstNote), undefined);
+  await page.waitForFunction(() => window.durloFirstNote !== undefined, null, { timeout: 15000 });
+  const hertz = await page.evaluate(() => window.durloFirstNote);
+  assert.ok(Math.abs(hertz - 523) < 2, `heard ${hertz} Hz`);
+  await page.close();
+});
+
+test("a game controller moves the menu, and is asked for only once one is connected", async () => {
+  const page = await browser.newPage();
+  await page.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    const pad = { index: 0, id: "test pad", connected: true, mapping: "standard", buttons,
+                  axes: [0, 0, 0, 0] };
+    window.durloPad = { asked: 0, pad, connected: false };
+    navigator.getGamepads = () => {
+      ++window.durloPad.asked;
+      return window.durloPad.connected ? [pad] : [null];
+    };
+  });
+  await page.goto(served.url);
+  await programTime(page, 1500);
+  assert.equal(await page.evaluate(() => window.durloPad.asked), 0);
+  await page.evaluate(() => {
+    window.durloPad.connected = true;
+    const e = new Event("gamepadconnected");
+    e.gamepad = window.durloPad.pad;
+    window.dispatchEvent(e);
+  });
+  await page.evaluate(() => { window.durloPad.pad.buttons[13].pressed = true; });
+  await page.waitForFunction(() => / key 0:80$/m.test(window.durloPage.recording()), null,
+                             { timeout: 15000 });
+  assert.ok(await page.evaluate(() => window.durloPad.asked) > 0);
+  await page.evaluate(() => { window.durloPad.pad.buttons[13].pressed = false; });
+  const shots = [await shoot(page, "pad.png")];
+  const recording = await page.evaluate(() => window.durloPage.recording());
+  await assertShot(page, "pad.png", runNative(withShots(recording, shots), shippedRecords()),
+                   statusClock);
   await page.close();
 });
 

@@ -7,6 +7,7 @@
   const recordsSize = 128;
   const loudness = 0.2;  // of full scale at volume 100, as in the window
   const rampSeconds = 0.0004;
+  const restMs = 1000;  // of silence, before the audio context is suspended
 
   const $ = (id) => document.getElementById(id);
   const canvas = $("screen");
@@ -36,7 +37,8 @@
   const shown = { enabled: true };
   const sharp = document.createElement("canvas");
 
-  // `area`: the picture's 4:3 part of the target, as the game's host works it out.
+  // `area`: the picture's 4:3 part of the target, as the game's host works it out; the smooth
+  // step is the window's linear filter.
   function drawSharp(target, area) {
     const c = target.getContext("2d");
     c.fillStyle = "#000";
@@ -51,7 +53,7 @@
     s.imageSmoothingEnabled = false;
     s.drawImage(source, 0, 0, sharp.width, sharp.height);
     c.imageSmoothingEnabled = true;
-    c.imageSmoothingQuality = "high";
+    c.imageSmoothingQuality = "low";
     c.drawImage(sharp, area.x, area.y, area.w, area.h);
   }
 
@@ -138,10 +140,35 @@
       master.gain.value = gain();
       oscillator.connect(gate).connect(master).connect(context.destination);
       oscillator.start();
-      audio = { context, oscillator, gate, master, lastEnd: -1 };
+      audio = { context, oscillator, gate, master, lastEnd: -1, endMs: 0, restTimer: 0,
+                asleep: null, waking: null };
+      rest();
     } catch (e) {
       say("This browser cannot play sound; the game goes on silently.");
     }
+  }
+  // The browser's audio threads rest (the context suspended) from a short silence after the
+  // last tone; a key or a tone wakes them, the tones placed on the audio clock once it runs.
+  function rest() {
+    clearTimeout(audio.restTimer);
+    const wait = audio.endMs + restMs - performance.now();
+    if (wait > 0) audio.restTimer = setTimeout(rest, wait);
+    else if (!audio.waking && !audio.asleep) audio.asleep = audio.context.suspend();
+  }
+  function wakeAudio(then = () => {}) {
+    if (!audio.asleep && !audio.waking && audio.context.state === "running") return then();
+    audio.asleep = null;
+    audio.waking ||= audio.context.resume().then(() => {
+      audio.waking = null;
+      rest();
+    });
+    audio.waking.then(then);
+  }
+  function unlockAudio() {
+    startAudio();
+    if (!audio) return;
+    audio.endMs = Math.max(audio.endMs, performance.now());  // a tone may answer the key
+    wakeAudio(rest);
   }
   // The audio clock's seconds at a moment of the page's clock (milliseconds).
   function audioTime(ms) {
@@ -149,11 +176,15 @@
     return Math.max(c.currentTime, c.currentTime + (ms - performance.now()) / 1000);
   }
   function tone(startMs, endMs, frequency) {
-    if (!audio) return;
+    if (!audio || frequency <= 0) return;
+    audio.endMs = Math.max(audio.endMs, endMs);
+    wakeAudio(() => placeTone(startMs, endMs, frequency));
+  }
+  function placeTone(startMs, endMs, frequency) {
+    if (endMs <= performance.now()) return;  // over while the context woke
     const start = audioTime(startMs);
     const end = audioTime(endMs);
     const gain = audio.gate.gain;
-    if (frequency <= 0) return;
     audio.oscillator.frequency.setValueAtTime(frequency, start);
     if (Math.abs(start - audio.lastEnd) > 0.001) {
       gain.setValueAtTime(0, start);
@@ -168,6 +199,11 @@
   }
   function silenceFrom(fromMs) {
     if (!audio) return;
+    audio.endMs = Math.min(audio.endMs, fromMs);
+    if (audio.asleep && !audio.waking) return;  // nothing sounds or waits to sound
+    wakeAudio(() => cutFrom(fromMs));
+  }
+  function cutFrom(fromMs) {
     const from = audioTime(fromMs);
     audio.gate.gain.cancelScheduledValues(from);
     audio.gate.gain.setValueAtTime(0, from);
@@ -213,8 +249,7 @@
   const held = new Set();  // the codes of the keys down that went to the game
   window.addEventListener("keydown", (e) => {
     if (e.target instanceof HTMLInputElement) return;
-    startAudio();
-    if (audio && audio.context.state === "suspended") audio.context.resume();
+    unlockAudio();
     if (e.code === "F11" || ((e.code === "Enter" || e.code === "NumpadEnter") && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -250,18 +285,23 @@
   });
   const focusTyping = () => typing.focus({ preventScroll: true });
   document.addEventListener("pointerdown", () => {
-    startAudio();
-    if (audio && audio.context.state === "suspended") audio.context.resume();
+    unlockAudio();
   });
   canvas.addEventListener("click", focusTyping);
   document.addEventListener("click", (e) => {
     if (e.target instanceof HTMLButtonElement) setTimeout(focusTyping, 0);
   });
 
+  // The page asks for the game controllers only while one is connected.
   const padButtons = [0, 1, 9, 12, 13, 14, 15];
   const padHeld = new Map();
+  let padsConnected = 0;
+  window.addEventListener("gamepadconnected", () => ++padsConnected);
+  window.addEventListener("gamepaddisconnected", () => {
+    padsConnected = Math.max(0, padsConnected - 1);
+  });
   function pollGamepads() {
-    if (!navigator.getGamepads) return;
+    if (!padsConnected || !navigator.getGamepads) return;
     for (const pad of navigator.getGamepads()) {
       if (!pad || pad.mapping !== "standard") continue;
       for (const b of padButtons) {
