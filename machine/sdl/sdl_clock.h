@@ -33,16 +33,13 @@
 #include <utility>
 
 #include "machine/backend.h"
-#include "machine/event_queue.h"
-#include "machine/key_repeat.h"
-#include "machine/poll_wait.h"
 #include "machine/presenter.h"
-#include "machine/real_timeline.h"
+#include "machine/real_time_clock.h"
 #include "machine/sdl/sdl_keys.h"
 
 namespace machine::sdl {
 
-class SdlClock : public Clock {
+class SdlClock : public RealTimeClock {
  public:
   // Shows pictures on `display`, whose refresh takes `refreshPeriod` nanoseconds.
   SdlClock(Display& display, std::int64_t refreshPeriod, SdlKeys& keys, RealTimeline& timeline,
@@ -54,13 +51,7 @@ class SdlClock : public Clock {
   // The screen to show, where keys go, and what the window's own events do.
   void attach(const Screen& screen, InputSink& inputs, WindowEvents window);
 
-  Time now() const override { return events_.now(); }
-  void waitUntil(Time until) override;
   LocalTime localTime() const override;
-  void schedule(Time at, std::function<void()> action) override {
-    events_.schedule(at, std::move(action));
-  }
-  void waitForPoll(Time quantum, Time limit, const LocalTime* shown) override;
 
   // The real moment of the first picture shown (0 before), for the start-up figure.
   std::int64_t firstPresent() const { return presenter_.firstPresent(); }
@@ -71,29 +62,16 @@ class SdlClock : public Clock {
  private:
   void handle(const SDL_Event& event);
   void followHeldKey(const SDL_Event& event, const Translation& t, Time stamp);
-  void repeatUpTo(Time until);
   void drainQueue();  // the events SDL already holds
-  // Sleeps until the real deadline of `until` while handling events; in a key wait's sleep,
-  // only until an event arrives. Returns the program time the wait ends at.
-  Time sleepUntil(Time until);
-  // The program time at which a key or a close that arrives now happens.
-  Time stamp() const;
+  std::int64_t realNow() const override { return monotonicNanoseconds(); }
+  void sleepThrough(std::int64_t deadline) override;
 
   Display& display_;
   Presenter presenter_;
   SdlKeys& keys_;
-  RealTimeline& timeline_;
   LocalTime start_;
-  InputSink* inputs_ = nullptr;
   WindowEvents window_;
   std::function<void(std::int64_t)> chore_;
-
-  EventQueue events_;
-  KeyRepeat repeat_;
-  Time waitingUntil_ = 0;             // the end of the wait going on
-  const PollTimes* polls_ = nullptr;  // during a key wait's sleep
-  bool waited_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace machine::sdl

@@ -19,8 +19,8 @@ constexpr std::int64_t refreshPeriod = 1'000'000'000 / 60;
 
 WebClock::WebClock(Display& display, RealTimeline& timeline, const LocalTime& startReading,
                    std::optional<LocalTime> virtualStart)
-    : presenter_(display, refreshPeriod),
-      timeline_(timeline),
+    : RealTimeClock(timeline),
+      presenter_(display, refreshPeriod),
       start_(startReading),
       virtualStart_(virtualStart) {}
 
@@ -75,20 +75,10 @@ void WebClock::handle(const PageEvent& e) {
 void WebClock::followHeldKey(const PageEvent& e, std::span<const Key> keys, Time stamp) {
   const int id = static_cast<int>(std::hash<std::string>{}(e.code));
   if (e.kind == PageEvent::Kind::keyDown) {
-    repeatUpTo(stamp);
-    const bool breaks = std::find(keys.begin(), keys.end(), breakKey) != keys.end();
-    repeat_.press(id, stamp, breaks ? std::span<const Key>{} : keys, false);
+    pressHeldKey(id, stamp, keys, false);
   } else if (e.kind == PageEvent::Kind::keyUp) {
-    const auto released = static_cast<Time>(timeline_.programTimeAt(page::nanoseconds()));
-    repeatUpTo(std::clamp(released, now(), waitingUntil_));
-    repeat_.release(id);
+    releaseHeldKey(id);
   }
-}
-
-// The held key's repeats up to `until`, each reaching the buffer at its time.
-void WebClock::repeatUpTo(Time until) {
-  repeat_.repeatUpTo(
-      until, [this](Time at, Key key) { schedule(at, [this, key] { inputs_->keyPressed(key); }); });
 }
 
 void WebClock::takeEvents() {
@@ -96,73 +86,31 @@ void WebClock::takeEvents() {
     handle(e);
 }
 
-// A wait of the program: sleep until the real deadline, taking the page's events.
-void WebClock::waitUntil(Time until) {
-  until = std::max(until, now());
-  waited_ = true;
-  if (!closing_) {
-    sleepUntil(until);
-    if (!closing_ && inputs_) repeatUpTo(until);
-  }
-  events_.runDue(until);
-}
-
-// A key wait's sleep: until the poll of the next event, of the held key's next repeat, of
-// the clock's next text while the clock is shown, or of the wait's end; a key or a close
-// that arrives meanwhile ends it at once.
-void WebClock::waitForPoll(Time quantum, Time limit, const LocalTime* shown) {
-  waited_ = true;
-  const PollTimes polls{now(), quantum, limit};
-  Time wake = std::min(events_.nextEventTime(), now() + longestSleep(quantum));
-  if (const std::optional<Time> repeat = repeat_.nextRepeat()) wake = std::min(wake, *repeat);
-  wake = polls.firstAtOrAfter(wake);
-  if (!closing_) {
-    if (shown) wake = std::min(wake, firstPollShowingAnother(polls, *shown));
-    polls_ = &polls;
-    wake = sleepUntil(wake);
-    polls_ = nullptr;
-    if (!closing_ && inputs_) repeatUpTo(wake);
-  }
-  events_.runDue(wake);
-}
-
 // The first poll whose clock text is not `shown`: on the script's virtual clock as in a
 // headless run, else on the wall clock.
 Time WebClock::firstPollShowingAnother(const PollTimes& polls, const LocalTime& shown) const {
-  if (!virtualStart_) {
-    return machine::firstPollShowingAnother(polls, timeline_, page::nanoseconds(), readWallClock(),
-                                            shown);
-  }
+  if (!virtualStart_) return RealTimeClock::firstPollShowingAnother(polls, shown);
   const std::int64_t toNextText = nanosecondsToNextClockText(localTime());
   const Time guess = now() + (toNextText * timerHz + 999'999'999) / 1'000'000'000;
   return polls.firstWhere(
       guess, [&](Time t) { return !sameClockText(headless::addTime(*virtualStart_, t), shown); });
 }
 
-// The one sleep of the page, through the browser's event loop; in a key wait's sleep, only
-// until an event arrives. Returns the program time the wait ends at.
-Time WebClock::sleepUntil(Time until) {
-  waitingUntil_ = until;
-  const std::int64_t deadline = timeline_.deadline(until);
+std::int64_t WebClock::realNow() const {
+  return page::nanoseconds();
+}
+
+// The one sleep of the page, through the browser's event loop.
+void WebClock::sleepThrough(std::int64_t deadline) {
   for (;;) {
     const Time next = events_.nextEventTime();
     takeEvents();
-    if (closing_ || (polls_ && events_.nextEventTime() < next)) break;
+    if (closing_ || wokenSince(next)) break;
     const std::int64_t real = page::nanoseconds();
     presenter_.presentIfDue(real);
     if (real >= deadline) break;
     page::sleep(presenter_.wakeBy(deadline) - real);
   }
-  timeline_.keepUp(deadline, page::nanoseconds());
-  return polls_ ? std::min(until, polls_->firstAtOrAfter(events_.nextEventTime())) : until;
-}
-
-// After the start of the wait running when it arrives: in a key wait's sleep, the poll a
-// polling loop would be waiting after.
-Time WebClock::stamp() const {
-  if (!polls_) return nextScriptTime(now());
-  return nextScriptTime(
-      polls_->runningAt(timeline_.programTimeAt(page::nanoseconds()), waitingUntil_));
 }
 
 }  // namespace machine::web

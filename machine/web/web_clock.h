@@ -33,17 +33,14 @@
 #include <utility>
 
 #include "machine/backend.h"
-#include "machine/event_queue.h"
-#include "machine/key_repeat.h"
-#include "machine/poll_wait.h"
 #include "machine/presenter.h"
-#include "machine/real_timeline.h"
+#include "machine/real_time_clock.h"
 
 namespace machine::web {
 
 struct PageEvent;
 
-class WebClock : public Clock {
+class WebClock : public RealTimeClock {
  public:
   // Shows pictures on `display`; `virtualStart`: the clock and date run from there with
   // program time (a key script), as in a headless run of it.
@@ -54,13 +51,7 @@ class WebClock : public Clock {
   void attach(const Screen& screen, InputSink& inputs,
               std::function<void(const std::filesystem::path&)> shoot);
 
-  Time now() const override { return events_.now(); }
-  void waitUntil(Time until) override;
   LocalTime localTime() const override;
-  void schedule(Time at, std::function<void()> action) override {
-    events_.schedule(at, std::move(action));
-  }
-  void waitForPoll(Time quantum, Time limit, const LocalTime* shown) override;
 
   // The real moment of the first picture shown (0 before), for the start-up figure.
   std::int64_t firstPresent() const { return presenter_.firstPresent(); }
@@ -69,27 +60,15 @@ class WebClock : public Clock {
   void takeEvents();
   void handle(const PageEvent& event);
   void followHeldKey(const PageEvent& event, std::span<const Key> keys, Time stamp);
-  void repeatUpTo(Time until);
-  // Sleeps until the real deadline of `until` while taking the page's events; in a key wait's
-  // sleep, only until an event arrives. Returns the program time the wait ends at.
-  Time sleepUntil(Time until);
-  // The program time at which a key or a close that arrives now happens.
-  Time stamp() const;
-  Time firstPollShowingAnother(const PollTimes& polls, const LocalTime& shown) const;
+  std::int64_t realNow() const override;
+  void sleepThrough(std::int64_t deadline) override;
+  // The status row's clock of a key script runs on the script's virtual start.
+  Time firstPollShowingAnother(const PollTimes& polls, const LocalTime& shown) const override;
 
   Presenter presenter_;
-  RealTimeline& timeline_;
   LocalTime start_;
   std::optional<LocalTime> virtualStart_;
-  InputSink* inputs_ = nullptr;
   std::function<void(const std::filesystem::path&)> shoot_;
-
-  EventQueue events_;
-  KeyRepeat repeat_;
-  Time waitingUntil_ = 0;             // the end of the wait going on
-  const PollTimes* polls_ = nullptr;  // during a key wait's sleep
-  bool waited_ = false;
-  bool closing_ = false;
 };
 
 }  // namespace machine::web
