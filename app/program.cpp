@@ -65,8 +65,10 @@ void startUp(game::Program& p) {
 
 // The window was closed: a game that is beating its record keeps its line, and the file is
 // written if any record was passed in the run (this one included, even when the close came
-// during its record fanfare, before the game noted the record). Nothing here waits.
-[[noreturn]] void closeProgram(game::Program& p) {
+// during its record fanfare, before the game noted the record). Nothing here waits. Like
+// every function that catches, it stays out of line: the page catches only in functions it
+// names (machine/web/CMakeLists.txt).
+[[noreturn, gnu::noinline]] void closeProgram(game::Program& p) {
   int status = 0;
   try {
     bool passed = p.state.recordsChanged != 0;
@@ -86,8 +88,9 @@ void startUp(game::Program& p) {
 }  // namespace
 
 // The program from its first step to its end: a failure anywhere in the stages reaches the
-// error handler with its number, and every way out passes through endProgram.
-int runProgram(machine::Machine& m) {
+// error handler with its number, and every way out passes through endProgram. It catches:
+// out of line.
+[[gnu::noinline]] int runProgram(machine::Machine& m) {
   game::Program p{m, {}, nullptr};
   int status = 1;
   try {

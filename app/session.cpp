@@ -37,8 +37,12 @@ void refuseOverwritingInputs(const Options& options) {
 
 }  // namespace
 
-SessionFiles::SessionFiles(const Options& options, const machine::LocalTime& start,
-                           PictureWriter writePicture)
+// The two functions that catch stay out of line: the page catches only in functions it names
+// (machine/web/CMakeLists.txt).
+[[gnu::noinline]] SessionFiles::SessionFiles(const Options& options,
+                                             const machine::LocalTime& start,
+                                             PictureWriter writePicture,
+                                             machine::KeyRecorder::Flush recordingFlush)
     : writePicture_(std::move(writePicture)) {
   refuseOverwritingInputs(options);
   if (options.soundLog) {
@@ -52,7 +56,7 @@ SessionFiles::SessionFiles(const Options& options, const machine::LocalTime& sta
   }
   if (options.record) {
     try {
-      recorder_.emplace(*options.record, start);
+      recorder_.emplace(*options.record, start, recordingFlush);
     } catch (const std::exception& e) {
       throw CannotStart(e.what());
     }
@@ -72,7 +76,7 @@ void SessionFiles::keyPressed(machine::Key key) {
 }
 
 // The screen as a picture; a shot that cannot be written does not stop the game.
-void SessionFiles::shoot(const std::filesystem::path& path) const {
+[[gnu::noinline]] void SessionFiles::shoot(const std::filesystem::path& path) const {
   try {
     writePicture_(path, m_->screen);
   } catch (const std::exception& e) {
@@ -120,7 +124,7 @@ machine::LocalTime virtualStart(const Options& options, const machine::KeyScript
 
 // The files, the machine over the host's clock, the script's events, then the program.
 int runSession(const Host& host, const Options& options, const machine::KeyScript& script) {
-  SessionFiles files(options, host.clock.localTime(), host.writePicture);
+  SessionFiles files(options, host.clock.localTime(), host.writePicture, host.recordingFlush);
   machine::Machine m(host.clock, assets::cp437Font());
   if (host.speaker) m.tones.addSink(host.speaker);
   files.attach(m);

@@ -35,7 +35,8 @@ class SessionFiles : public machine::InputSink {
   // Opens the sound log and starts the recording, whose first line gives `start` (the clock
   // as read for the random seed); throws CannotStart when either cannot be written. Made
   // before the machine, so that its sinks outlive it. Shots go to `writePicture`.
-  SessionFiles(const Options& options, const machine::LocalTime& start, PictureWriter writePicture);
+  SessionFiles(const Options& options, const machine::LocalTime& start, PictureWriter writePicture,
+               machine::KeyRecorder::Flush recordingFlush = machine::KeyRecorder::Flush::eachLine);
 
   // The machine whose keyboard, tones and screen the files follow.
   void attach(machine::Machine& m);
@@ -68,6 +69,9 @@ struct Host {
   // How the host keeps a key script's shot (a PNG file on the desktop, a picture kept by the
   // web page).
   SessionFiles::PictureWriter writePicture;
+  // Whether the recording reaches its file line by line (a file on a disk) or in blocks (a
+  // file in the host's memory, which dies with the run anyway).
+  machine::KeyRecorder::Flush recordingFlush = machine::KeyRecorder::Flush::eachLine;
 };
 
 // Where a headless run's virtual clock starts: the real local time `now`, unless the

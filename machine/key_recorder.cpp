@@ -23,7 +23,8 @@ std::string closeLine(Time at) {
 }
 
 // Starts a recording with its first line.
-KeyRecorder::KeyRecorder(const std::filesystem::path& path, const LocalTime& start) : out_(path) {
+KeyRecorder::KeyRecorder(const std::filesystem::path& path, const LocalTime& start, Flush flush)
+    : out_(path), flush_(flush) {
   write(recordingHeader(start));
 }
 
@@ -32,18 +33,19 @@ void KeyRecorder::key(Time at, Key key) {
   if (!closed_) write(keyLine(at, key));
 }
 
-// The end of the session.
+// The end of the session, with every line in the file.
 void KeyRecorder::close(Time at) {
   if (closed_) return;
   write(closeLine(at));
+  out_.flush();
   closed_ = true;
 }
 
-// One line, on the disk at once.
+// One line, on the disk at once unless written in blocks.
 void KeyRecorder::write(const std::string& line) {
   if (out_.failed()) return;
   out_.write(line + '\n');
-  out_.flush();
+  if (flush_ == Flush::eachLine) out_.flush();
 }
 
 }  // namespace machine

@@ -12,11 +12,15 @@ namespace machine {
 
 // Writes the keys of a session as a script while it runs: the first line gives the clock and
 // date as read at the start, then each key as a raw pair at its program time, then `close`.
-// Every line is flushed at once, so a run that is killed keeps what it recorded.
+// Every line is flushed at once, so a run that is killed keeps what it recorded, unless the
+// file lives in memory that dies with the run (the page's), where the lines are written in
+// blocks and at the close.
 class KeyRecorder {
  public:
+  enum class Flush { eachLine, inBlocks };
   // Throws std::runtime_error when the file cannot be created.
-  KeyRecorder(const std::filesystem::path& path, const LocalTime& start);
+  KeyRecorder(const std::filesystem::path& path, const LocalTime& start,
+              Flush flush = Flush::eachLine);
   void key(Time at, Key key);
   void close(Time at);
   // A write failed (the disk is full, say): the recording stops there.
@@ -25,6 +29,7 @@ class KeyRecorder {
  private:
   void write(const std::string& line);
   OutputFile out_;
+  Flush flush_;
   bool closed_ = false;
 };
 

@@ -40,8 +40,9 @@ void waitForKey(machine::Machine& m) {
 }  // namespace
 
 // Any failure of the run ends here: the report, a key, the end of the program. A second
-// failure while reporting, or the window closed during the wait, ends it at once.
-void handleError(game::Program& p, int number) {
+// failure while reporting, or the window closed during the wait, ends it at once. It
+// catches: out of line (the page catches only in functions it names).
+[[gnu::noinline]] void handleError(game::Program& p, int number) {
   machine::Machine& m = p.m;
   try {
     report(m, number);

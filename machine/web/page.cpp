@@ -51,9 +51,10 @@ EM_JS(void, durlo_page_store_records, (const std::uint8_t* bytes, int size), {
 EM_JS(char*, durlo_page_script_text, (), {
   const s = Module.page.scriptText;
   if (s === null || s === undefined) return 0;
-  const n = lengthBytesUTF8(s) + 1;
-  const p = _malloc(n);
-  stringToUTF8(s, p, n);
+  const bytes = new TextEncoder().encode(s);
+  const p = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, p);
+  HEAPU8[p + bytes.length] = 0;
   return p;
 });
 EM_JS(int, durlo_page_flag, (const char* name), { return Module.page[UTF8ToString(name)] ? 1 : 0; });

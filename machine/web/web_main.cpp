@@ -50,10 +50,16 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 const machine::Clock* running = nullptr;
 
+// The session's files are in the page's memory: the recording is written in blocks, and
+// flushed whenever the page reads it.
+constexpr auto inBlocks = machine::KeyRecorder::Flush::inBlocks;
+
 }  // namespace
 
-// The last line of the recording if the session ended now (for the page's download).
+// The last line of the recording if the session ended now (for the page's download), once
+// what the recording holds in its buffer is in its file.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* durlo_close_line() {
+  std::fflush(nullptr);
   static std::string line;
   line = machine::closeLine(running ? running->now() : 0) + "\n";
   return line.c_str();
@@ -94,7 +100,8 @@ int main() {
   if (virtualStart && web::page::flatOut()) {
     machine::headless::VirtualClock flat(*virtualStart);
     const int status = app::runSession(
-        {flat, nullptr, {}, true, [](const fs::path&, const machine::Screen&) {}}, options, script);
+        {flat, nullptr, {}, true, [](const fs::path&, const machine::Screen&) {}, inBlocks},
+        options, script);
     web::page::programEnded(status);
     return status;
   }
@@ -116,7 +123,7 @@ int main() {
   };
   int status = 0;
   try {
-    status = app::runSession({clock, &audio, connect, false, keepShot}, options, script);
+    status = app::runSession({clock, &audio, connect, false, keepShot, inBlocks}, options, script);
   } catch (const app::CannotStart& e) {
     std::fprintf(stderr, "durlo: %s\n", e.what());
     status = 2;

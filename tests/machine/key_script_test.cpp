@@ -210,6 +210,31 @@ TEST(KeyScript, ARecordingReadsBackAsTheSameKeysAndStart) {
   EXPECT_EQ(s.events.back().at, machine::nextScriptTime(20'000'000));
 }
 
+// Line by line, a killed run keeps every key it recorded; in blocks (a file in memory), the
+// lines arrive by the close, the same bytes.
+TEST(KeyScript, ARecordingReachesItsFileLineByLineOrInBlocksWithTheSameBytes) {
+  testing_support::TempDir dir;
+  const machine::LocalTime start{1987, 3, 5, 13, 5, 7, 0};
+  std::string written[2];
+  for (const auto flush :
+       {machine::KeyRecorder::Flush::eachLine, machine::KeyRecorder::Flush::inBlocks}) {
+    const auto path = dir.path() / (flush == machine::KeyRecorder::Flush::eachLine ? "a" : "b");
+    machine::KeyRecorder recorder(path, start, flush);
+    recorder.key(machine::nextScriptTime(1'000), {13, 28});
+    const std::string meanwhile = testing_support::readFile(path);
+    if (flush == machine::KeyRecorder::Flush::eachLine) {
+      EXPECT_TRUE(meanwhile.ends_with(" key 13:28\n")) << meanwhile;
+    } else {
+      EXPECT_EQ(meanwhile, "");
+    }
+    recorder.close(machine::nextScriptTime(2'000));
+    written[flush == machine::KeyRecorder::Flush::eachLine ? 0 : 1] =
+        testing_support::readFile(path);
+  }
+  EXPECT_EQ(written[0], written[1]);
+  EXPECT_TRUE(written[1].ends_with(" close\n")) << written[1];
+}
+
 TEST(KeyScript, ScheduledScriptsDeliverKeysShotsAndTheClose) {
   machine::headless::VirtualClock clock;
   Recorded sink(clock);

@@ -392,9 +392,10 @@
   // --- the recording of the session, as a key script for a headless replay
   const recordingFile = "/play/session.keys";
   function recordingText() {
+    // The close line first: the program's buffered lines reach the file on the way.
+    const close = ended ? "" : Module.UTF8ToString(Module._durlo_close_line());
     const text = readFile(recordingFile);
-    if (text === null) return null;
-    return ended ? text : text + Module.UTF8ToString(Module._durlo_close_line());
+    return text === null ? null : text + close;
   }
   $("download-recording").addEventListener("click", () => {
     const text = recordingText();
