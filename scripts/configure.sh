@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Configures the build directory of a preset (build/<preset>). A directory left by an older
-# checkout that built with Makefiles cannot switch to Ninja, so it is made afresh.
-#   scripts/configure.sh PRESET
+# Configures the build directory of a preset (build/<preset>, or DIR), passing the other
+# arguments to cmake. A directory left by an older checkout that built with Makefiles cannot
+# switch to Ninja, so it is made afresh.
+#   scripts/configure.sh PRESET [--build-dir DIR] [CMAKE ARGUMENTS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=$1
-cache="build/$preset/CMakeCache.txt"
-if [ -e "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
-  echo "configure: build/$preset was made with another generator; making it afresh"
-  rm -rf "build/$preset"
+shift
+build="build/$preset"
+if [ "${1:-}" = --build-dir ]; then
+  build=$2
+  shift 2
 fi
-cmake --preset "$preset" >/dev/null
+cache="$build/CMakeCache.txt"
+if [ -e "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
+  echo "configure: $build was made with another generator; making it afresh" >&2
+  rm -rf "$build"
+fi
+cmake --preset "$preset" -B "$build" "$@" >/dev/null

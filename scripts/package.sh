@@ -11,7 +11,7 @@ build="$source_dir/build/package"
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) [ $# -ge 2 ] || { echo "package: --build-dir needs a directory" >&2; exit 2; }
-                 build="$2"; shift 2 ;;
+                 build="$(realpath -m "$2")"; shift 2 ;;
     *) echo "package: unknown argument '$1' (usage: scripts/package.sh [--build-dir DIR])" >&2
        exit 2 ;;
   esac
@@ -19,10 +19,10 @@ done
 "$source_dir/scripts/setup.sh"
 rm -f "$build"/durlo_*.deb
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-cmake --preset release -S "$source_dir" -B "$build" -DCMAKE_INSTALL_BINDIR=games \
+"$source_dir/scripts/configure.sh" release --build-dir "$build" -DCMAKE_INSTALL_BINDIR=games \
   -DDURLO_BUILD_TESTS=OFF -DDURLO_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
-cmake --build "$build" --parallel 8 >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$build"/durlo_*.deb
