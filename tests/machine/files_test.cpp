@@ -36,6 +36,15 @@ std::set<std::string> namesIn(const fs::path& directory) {
   return names;
 }
 
+// The error number of saving `text` as the records file (0: saved).
+int failedSave(Files& files, const std::string& text) {
+  return failureOf([&] {
+    files.openForWriting("durlo.rec");
+    files.writeText(text);
+    files.closeFiles();
+  });
+}
+
 // Bytes 0..n-1 of a file that starts with the end-of-file mark and holds every code.
 std::string sampleBytes(std::size_t n) {
   std::string bytes;
@@ -256,12 +265,7 @@ TEST(ReadOnlyRecords, SavingOverAReadOnlyFileIs70AndKeepsIt) {
   Files files(dir.path());
   const OrdinaryUser user;
   if (!user.ordinary()) GTEST_SKIP() << "cannot leave root's rights";
-  EXPECT_EQ(failureOf([&] {
-              files.openForWriting("durlo.rec");
-              files.writeText("new records");
-              files.closeFiles();
-            }),
-            70);
+  EXPECT_EQ(failedSave(files, "new records"), 70);
   EXPECT_EQ(readFile(dir.path() / "durlo.rec"), "old records");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
 }
@@ -308,12 +312,7 @@ TEST_F(TmpfsTest, AFullDiskIs61AndKeepsTheOldFile) {
     while (filler.write(chunk.data(), static_cast<std::streamsize>(chunk.size()))) filler.flush();
   }
   Files files(where());
-  EXPECT_EQ(failureOf([&] {
-              files.openForWriting("durlo.rec");
-              files.writeText(std::string(116, 'n'));
-              files.closeFiles();
-            }),
-            61);
+  EXPECT_EQ(failedSave(files, std::string(116, 'n')), 61);
   EXPECT_EQ(readFile(where() / "durlo.rec"), "old records");
   EXPECT_EQ(namesIn(where()), (std::set<std::string>{"durlo.rec", "filler"}));
 }
@@ -453,12 +452,7 @@ TEST_F(FilesTest, ASaveKeepsTheFilesOwnerWhereTheProcessMayGiveIt) {
 TEST_F(FilesTest, APipeOrADeviceIsInaccessibleAndNeverWaitedOn) {
   ASSERT_EQ(::mkfifo(at("durlo.rec").c_str(), 0644), 0);
   EXPECT_EQ(failureOf([&] { files.openForReading("durlo.rec"); }), 71);
-  EXPECT_EQ(failureOf([&] {
-              files.openForWriting("durlo.rec");
-              files.writeText("new records");
-              files.closeFiles();
-            }),
-            71);
+  EXPECT_EQ(failedSave(files, "new records"), 71);
   EXPECT_TRUE(fs::is_fifo(at("durlo.rec")));
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.rec"});
 
@@ -515,12 +509,7 @@ TEST_F(FilesTest, AFolderRefusingTheNewFileGetsTheSaveInPlace) {
     if (c.oldFile) writeFile(at("durlo.rec"), old);
     const ino_t before = c.oldFile ? statOf(at("durlo.rec")).st_ino : 0;
     files.injectWriteFailure(c.osError, Step::create);
-    EXPECT_EQ(failureOf([&] {
-                files.openForWriting("durlo.rec");
-                files.writeText("new records");
-                files.closeFiles();
-              }),
-              c.number);
+    EXPECT_EQ(failedSave(files, "new records"), c.number);
     if (c.number == 0) {
       EXPECT_EQ(readFile(at("durlo.rec")), "new records\x1a" + std::string(116, '\0'));
       EXPECT_EQ(statOf(at("durlo.rec")).st_ino, before) << "the same file, written over";
@@ -542,12 +531,7 @@ TEST(ReadOnlyFolder, AWritableRecordsFileIsSavedInPlace) {
   {
     const OrdinaryUser user;
     if (!user.ordinary()) GTEST_SKIP() << "cannot leave root's rights";
-    EXPECT_EQ(failureOf([&] {
-                files.openForWriting("durlo.rec");
-                files.writeText("new records");
-                files.closeFiles();
-              }),
-              0);
+    EXPECT_EQ(failedSave(files, "new records"), 0);
   }
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_EQ(readFile(dir.path() / "durlo.rec"), "new records\x1a" + std::string(116, '\0'));
