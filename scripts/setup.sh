@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git libgtest-dev googletest libgmock-dev
           libbenchmark-dev libpng-dev libsdl2-dev clang clang-format
           libclang-rt-14-dev python3 xvfb xdotool x11-utils imagemagick valgrind
-          dpkg-dev fakeroot file lintian desktop-file-utils appstream emscripten
+          dpkg-dev fakeroot file lintian desktop-file-utils appstream emscripten terser
           libxtst-dev libxdamage-dev)
 # The browser for the page's tests, without the desktop it would otherwise bring along.
 light_packages=(chromium)
