@@ -26,10 +26,11 @@ EM_JS(void, durlo_page_canvas_size, (int* size), {
   HEAP32[(size >> 2) + 1] = s.height;
 });
 EM_JS(void, durlo_page_present, (const std::uint8_t* pixels, const std::uint8_t* palette,
-                                 int enabled, int x, int y, int width, int height), {
+                                 int enabled, int x, int y, int width, int height,
+                                 const int* changed, int count), {
   Module.page.present(HEAPU8.subarray(pixels, pixels + 64000),
                       HEAPU8.subarray(palette, palette + 12), enabled != 0,
-                      {x, y, width, height});
+                      {x, y, width, height}, HEAP32.subarray(changed >> 2, (changed >> 2) + 4 * count));
 });
 EM_JS(void, durlo_page_shot, (const char* name, double milliseconds), {
   Module.page.shot(UTF8ToString(name), milliseconds);
@@ -92,8 +93,13 @@ Size canvasSize() {
 }
 
 void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled,
-             const Rectangle& area) {
-  durlo_page_present(pixels, palette, enabled ? 1 : 0, area.x, area.y, area.width, area.height);
+             const Rectangle& area, std::span<const Rectangle> changed) {
+  // The rectangles as x, y, width, height each, for the page's script.
+  std::vector<int> numbers;
+  numbers.reserve(4 * changed.size());
+  for (const Rectangle& r : changed) numbers.insert(numbers.end(), {r.x, r.y, r.width, r.height});
+  durlo_page_present(pixels, palette, enabled ? 1 : 0, area.x, area.y, area.width, area.height,
+                     numbers.data(), static_cast<int>(changed.size()));
 }
 
 void shot(const std::string& name, std::int64_t milliseconds) {

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "machine/picture_area.h"
-#include "machine/screen.h"
 #include "machine/web/page.h"
+#include "machine/web/picture_changes.h"
 
 namespace machine::web {
 
@@ -16,9 +17,17 @@ void WebDisplay::present(const Screen& screen) {
     palette[3 * i + 1] = screen.palette()[i].green;
     palette[3 * i + 2] = screen.palette()[i].blue;
   }
+  // A new palette changes every pixel's colour.
+  const std::vector<Rectangle> changed =
+      shownOnce_ && screen.palette() == shownPalette_
+          ? changedAreas(shown_, screen.pixels())
+          : std::vector<Rectangle>{{0, 0, Screen::width, Screen::height}};
+  shown_ = screen.pixels();
+  shownPalette_ = screen.palette();
+  shownOnce_ = true;
   const page::Size size = page::canvasSize();
   page::present(screen.pixels().data(), palette.data(), screen.displayEnabled(),
-                pictureArea(size.width, size.height));
+                pictureArea(size.width, size.height), changed);
 }
 
 }  // namespace machine::web

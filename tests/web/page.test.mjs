@@ -230,6 +230,22 @@ test("a game controller moves the menu, and is asked for only once one is connec
   await page.close();
 });
 
+test("the picture drawn again only where it changed is the picture drawn whole", async () => {
+  const page = await browser.newPage();
+  // A canvas of 900 × 640: the picture doubled, then enlarged by 4/3 across and 8/5 down
+  // between black bars.
+  await page.setViewportSize({ width: 900, height: 800 });
+  await page.goto(served.url + "?keys=record.keys");
+  let redrawn;
+  for (const milliseconds of [3000, 7000, 11000, 15000]) {
+    await programTime(page, milliseconds);
+    redrawn = await page.evaluate(() => window.durloPage.redrawnDifference());
+    assert.equal(redrawn.at, null, `at ${milliseconds} ms`);
+  }
+  assert.ok(redrawn.partial > 50, `only ${redrawn.partial} pictures were drawn in part`);
+  await page.close();
+});
+
 test("a record is kept across leaving the page mid-game and across a reload", async () => {
   const native = runNative(recordScript + "22300 close\n", shippedRecords());
   assert.notDeepEqual(native.records, shippedRecords(), "the script beats no record");

@@ -34,27 +34,80 @@
   source.height = 200;
   const sourceContext = source.getContext("2d");
   const image = sourceContext.createImageData(320, 200);
-  const shown = { enabled: true };
   const sharp = document.createElement("canvas");
+  const whole = { x: 0, y: 0, width: 320, height: 200 };
+  // What the canvas shows: `lost` when it must be drawn whole again (first picture, new size).
+  const shown = { enabled: true, area: null, lost: true };
+  const redraws = { whole: 0, partial: 0 };
+  // Display pixels around a changed part that the smooth step blends with it: each display
+  // pixel mixes the two sharp pixels nearest it, at most a pixel and a half away.
+  const blend = 3;
 
-  // `area`: the picture's 4:3 part of the target, as the game's host works it out; the smooth
-  // step is the window's linear filter.
-  function drawSharp(target, area) {
-    const c = target.getContext("2d");
-    c.fillStyle = "#000";
-    c.fillRect(0, 0, target.width, target.height);
-    if (!shown.enabled) return;
+  // The colour numbers of the part `r` of the picture into the source canvas.
+  function convert(pixels, palette, r) {
+    const d = image.data;
+    for (let y = r.y; y < r.y + r.height; ++y) {
+      for (let i = 320 * y + r.x, o = 4 * i, end = i + r.width; i < end; ++i, o += 4) {
+        const c = 3 * pixels[i];
+        d[o] = palette[c];
+        d[o + 1] = palette[c + 1];
+        d[o + 2] = palette[c + 2];
+        d[o + 3] = 255;
+      }
+    }
+    sourceContext.putImageData(image, 0, 0, r.x, r.y, r.width, r.height);
+  }
+
+  // Draws onto `context` with only the pixels of `clip` changed (rectangles as [x, y, width,
+  // height]; everything when null).
+  function drawWithin(context, clip, draw) {
+    context.save();
+    if (clip) {
+      context.beginPath();
+      for (const r of clip) context.rect(...r);
+      context.clip();
+    }
+    draw(context);
+    context.restore();
+  }
+
+  // Draws the parts `parts` of the source picture (all of it when null) through both steps
+  // onto `target`, whose part `area` is the picture's 4:3 area; the smooth step is the
+  // window's linear filter. Parts are drawn as the whole picture is, within the display pixels
+  // they reach, so that they join the rest without a seam; each step draws all of them at
+  // once, as the browser copies a canvas drawn from before it is drawn on again.
+  function drawSharp(target, area, enabled, parts = null) {
     const factor = Math.max(1, Math.min(Math.floor(area.w / 320), Math.floor(area.h / 200)));
     if (sharp.width !== 320 * factor || sharp.height !== 200 * factor) {
       sharp.width = 320 * factor;
       sharp.height = 200 * factor;
+      parts = null;
     }
-    const s = sharp.getContext("2d");
-    s.imageSmoothingEnabled = false;
-    s.drawImage(source, 0, 0, sharp.width, sharp.height);
-    c.imageSmoothingEnabled = true;
-    c.imageSmoothingQuality = "low";
-    c.drawImage(sharp, area.x, area.y, area.w, area.h);
+    const edges = (at, length, size, offset, full) =>
+      [Math.floor(offset + (at * full) / size) - blend,
+       Math.ceil(offset + ((at + length) * full) / size) + blend];
+    const reach = parts && parts.map((r) => {
+      const [x0, x1] = edges(r.x, r.width, 320, area.x, area.w);
+      const [y0, y1] = edges(r.y, r.height, 200, area.y, area.h);
+      return [x0, y0, x1 - x0, y1 - y0];
+    });
+    const c = target.getContext("2d");
+    drawWithin(c, reach, () => {
+      c.fillStyle = "#000";
+      c.fillRect(0, 0, target.width, target.height);
+    });
+    if (!enabled) return;
+    const scaled = parts && parts.map((r) =>
+      [r.x * factor, r.y * factor, r.width * factor, r.height * factor]);
+    drawWithin(sharp.getContext("2d"), scaled, (s) => {
+      s.imageSmoothingEnabled = false;
+      s.drawImage(source, 0, 0, sharp.width, sharp.height);
+    });
+    drawWithin(c, reach, () => {
+      c.imageSmoothingEnabled = true;
+      c.imageSmoothingQuality = "low";
+      c.drawImage(sharp, area.x, area.y, area.w, area.h);
+    });
   }
 
   // The canvas in device pixels, for a crisp picture on any screen; a change of size asks the
@@ -65,12 +118,16 @@
     const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
     return { width, height };
   }
-  const askRedraw = () => push({ kind: kind.redraw });
+  const askRedraw = () => {
+    shown.lost = true;
+    push({ kind: kind.redraw });
+  };
   new ResizeObserver(askRedraw).observe(canvas);
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", askRedraw);
 
-  function present(pixels, palette, enabled, area) {
-    shown.enabled = enabled;
+  // The picture, of which the parts `changed` (x, y, width, height each) differ from the last
+  // one: only those are drawn again, unless the canvas needs all of it.
+  function present(pixels, palette, enabled, area, changed) {
     if (enabled && !firstPictureAt) {
       firstPictureAt = performance.now();
       // The audio context takes a good part of a tenth of a second to make, holding up the
@@ -78,21 +135,31 @@
       // suspended until then where the browser wants a gesture.
       setTimeout(startAudio, 0);
     }
-    const d = image.data;
-    for (let i = 0, o = 0; i < 64000; ++i, o += 4) {
-      const c = 3 * pixels[i];
-      d[o] = palette[c];
-      d[o + 1] = palette[c + 1];
-      d[o + 2] = palette[c + 2];
-      d[o + 3] = 255;
-    }
-    sourceContext.putImageData(image, 0, 0);
     const size = canvasSize();
     if (canvas.width !== size.width || canvas.height !== size.height) {
       canvas.width = size.width;
       canvas.height = size.height;
+      shown.lost = true;
     }
-    drawSharp(canvas, { x: area.x, y: area.y, w: area.width, h: area.height });
+    const a = { x: area.x, y: area.y, w: area.width, h: area.height };
+    const old = shown.area;
+    const all = shown.lost || enabled !== shown.enabled || !old || a.x !== old.x ||
+                a.y !== old.y || a.w !== old.w || a.h !== old.h;
+    Object.assign(shown, { enabled, area: a, lost: false });
+    if (all) {
+      ++redraws.whole;
+      convert(pixels, palette, whole);
+      drawSharp(canvas, a, enabled);
+      return;
+    }
+    if (!changed.length) return;
+    ++redraws.partial;
+    const parts = [];
+    for (let i = 0; i < changed.length; i += 4) {
+      parts.push({ x: changed[i], y: changed[i + 1], width: changed[i + 2], height: changed[i + 3] });
+      convert(pixels, palette, parts.at(-1));
+    }
+    if (enabled) drawSharp(canvas, a, enabled, parts);
   }
 
   // The picture as a player sees it on a 4:3 display, as the desktop's screenshots keep it:
@@ -452,6 +519,20 @@
     soundLog: () => readFile("/play/sound.log"),
     // Milliseconds from the start of the page's loading to its first picture (0: none yet).
     firstPicture: () => firstPictureAt,
+    // The canvas against the same picture drawn whole on a fresh canvas of its size: the first
+    // pixel where they differ (null: none), with the count of whole and partial redraws.
+    redrawnDifference: () => {
+      const fresh = document.createElement("canvas");
+      fresh.width = canvas.width;
+      fresh.height = canvas.height;
+      drawSharp(fresh, shown.area, shown.enabled);
+      const pixels = (target) =>
+        target.getContext("2d").getImageData(0, 0, target.width, target.height).data;
+      const got = pixels(canvas), want = pixels(fresh);
+      const i = got.findIndex((v, k) => v !== want[k]);
+      const at = i < 0 ? null : { x: (i >> 2) % canvas.width, y: Math.floor((i >> 2) / canvas.width) };
+      return { at, ...redraws };
+    },
   };
 
   // --- start: a key script named by the page's address is read from the same site first
