@@ -197,36 +197,64 @@ test("the sound sleeps through a silent menu and wakes for a game's first note",
   await page.close();
 });
 
-test("a game controller moves the menu, and is asked for only once one is connected", async () => {
+test("a game controller moves the menu once switched on, and is asked for only while connected",
+     async () => {
   const page = await browser.newPage();
   await page.addInitScript(() => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
     const pad = { index: 0, id: "test pad", connected: true, mapping: "standard", buttons,
                   axes: [0, 0, 0, 0] };
-    window.durloPad = { asked: 0, pad, connected: false };
+    // The page's listeners for controllers, which make the browser read them.
+    const listening = new Set();
+    window.durloPad = { asked: 0, pad, connected: false, listening };
     navigator.getGamepads = () => {
       ++window.durloPad.asked;
       return window.durloPad.connected ? [pad] : [null];
     };
+    const add = window.addEventListener, remove = window.removeEventListener;
+    window.addEventListener = function (type, listener, ...rest) {
+      if (type.startsWith("gamepad")) listening.add(type + listener);
+      return add.call(this, type, listener, ...rest);
+    };
+    window.removeEventListener = function (type, listener, ...rest) {
+      listening.delete(type + listener);
+      return remove.call(this, type, listener, ...rest);
+    };
   });
-  await page.goto(served.url);
-  await programTime(page, 1500);
-  assert.equal(await page.evaluate(() => window.durloPad.asked), 0);
-  await page.evaluate(() => {
+  const connect = () => page.evaluate(() => {
     window.durloPad.connected = true;
     const e = new Event("gamepadconnected");
     e.gamepad = window.durloPad.pad;
     window.dispatchEvent(e);
   });
+  const pad = () => page.evaluate(() => ({ asked: window.durloPad.asked,
+                                           listening: window.durloPad.listening.size }));
+  await page.goto(served.url);
+  await programTime(page, 1500);
+  // Off, as on a first visit: a controller's button does nothing.
+  await connect();
+  await page.evaluate(() => { window.durloPad.pad.buttons[13].pressed = true; });
+  await programTime(page, 2500);
+  assert.deepEqual(await pad(), { asked: 0, listening: 0 });
+  assert.doesNotMatch(await page.evaluate(() => window.durloPage.recording()), / key 0:80$/m);
+  await page.evaluate(() => { window.durloPad.pad.buttons[13].pressed = false; });
+
+  await page.click("#gamepad");
+  assert.equal((await pad()).listening, 2);
+  await programTime(page, 3000);
+  assert.equal((await pad()).asked, 0, "asked for before one was connected");
+  await connect();
   await page.evaluate(() => { window.durloPad.pad.buttons[13].pressed = true; });
   await page.waitForFunction(() => / key 0:80$/m.test(window.durloPage.recording()), null,
                              { timeout: 15000 });
-  assert.ok(await page.evaluate(() => window.durloPad.asked) > 0);
   await page.evaluate(() => { window.durloPad.pad.buttons[13].pressed = false; });
   const shots = [await shoot(page, "pad.png")];
   const recording = await page.evaluate(() => window.durloPage.recording());
   await assertShot(page, "pad.png", runNative(withShots(recording, shots), shippedRecords()),
                    statusClock);
+  await page.click("#gamepad");
+  assert.equal((await pad()).listening, 0, "switched off, the page still listens");
+  await page.evaluate(() => localStorage.removeItem("durlo.gamepad"));
   await page.close();
 });
 
@@ -359,22 +387,26 @@ test("the screenshot control downloads the 4:3 picture, each pixel of the game 5
   await page.close();
 });
 
-test("the sound switch and the volume stay between visits", async () => {
+test("the sound switch, the volume and the controller switch stay between visits", async () => {
   const page = await browser.newPage();
   await page.goto(served.url);
   const controls = () => page.evaluate(() => [
     document.getElementById("mute").getAttribute("aria-pressed"),
-    document.getElementById("volume").value]);
-  assert.deepEqual(await controls(), ["false", "100"]);
+    document.getElementById("volume").value,
+    document.getElementById("gamepad").getAttribute("aria-pressed")]);
+  assert.deepEqual(await controls(), ["false", "100", "false"]);
   await page.click("#mute");
   await page.fill("#volume", "30");
+  await page.click("#gamepad");
   await page.reload();
-  assert.deepEqual(await controls(), ["true", "30"]);
+  assert.deepEqual(await controls(), ["true", "30", "true"]);
   // A stored value that is not a number leaves the volume full, not silent.
   await page.evaluate(() => localStorage.setItem("durlo.volume", "loud"));
   await page.click("#mute");
+  await page.click("#gamepad");
   await page.reload();
-  assert.deepEqual(await controls(), ["false", "100"]);
-  await page.evaluate(() => ["durlo.mute", "durlo.volume"].forEach((k) => localStorage.removeItem(k)));
+  assert.deepEqual(await controls(), ["false", "100", "false"]);
+  await page.evaluate(() => ["durlo.mute", "durlo.volume", "durlo.gamepad"]
+    .forEach((k) => localStorage.removeItem(k)));
   await page.close();
 });

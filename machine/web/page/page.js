@@ -176,7 +176,8 @@
 
   // --- the speaker: one square wave whose frequency and gate follow the tone timeline
   let audio = null;
-  // The sound switch and the volume (0 to 100) stay between visits, beside the records.
+  // The sound switch, the volume (0 to 100) and the game controller switch stay between
+  // visits, beside the records.
   const setting = (name, fallback) => {
     try {
       return localStorage.getItem(name) ?? fallback;
@@ -359,25 +360,43 @@
     if (e.target instanceof HTMLButtonElement) setTimeout(focusTyping, 0);
   });
 
-  // The page asks for the game controllers only while one is connected.
+  // Game controllers: the browser reads them 60 times a second from the moment a page listens
+  // for them, so the page listens only while the player has switched them on, and looks at
+  // them once a frame only while one is connected.
   const padButtons = [0, 1, 9, 12, 13, 14, 15];
   const padHeld = new Map();
   let padsConnected = 0;
-  window.addEventListener("gamepadconnected", () => ++padsConnected);
-  window.addEventListener("gamepaddisconnected", () => {
-    padsConnected = Math.max(0, padsConnected - 1);
-  });
+  let padFrame = 0;
+  let gamepadOn = false;
   function pollGamepads() {
-    if (!padsConnected || !navigator.getGamepads) return;
+    padFrame = 0;
+    if (!gamepadOn || !padsConnected || !navigator.getGamepads) return;
     for (const pad of navigator.getGamepads()) {
       if (!pad || pad.mapping !== "standard") continue;
       for (const b of padButtons) {
         const id = pad.index * 32 + b;
         const down = !!(pad.buttons[b] && pad.buttons[b].pressed);
-        if (down && !padHeld.get(id)) events.push({ kind: kind.gamepadButton, button: b });
+        if (down && !padHeld.get(id)) push({ kind: kind.gamepadButton, button: b });
         padHeld.set(id, down);
       }
     }
+    padFrame = requestAnimationFrame(pollGamepads);
+  }
+  const padConnected = () => {
+    ++padsConnected;
+    padFrame ||= requestAnimationFrame(pollGamepads);
+  };
+  const padDisconnected = () => {
+    padsConnected = Math.max(0, padsConnected - 1);
+  };
+  function setGamepad(on) {
+    gamepadOn = on;
+    $("gamepad").setAttribute("aria-pressed", String(on));
+    const listen = (on ? window.addEventListener : window.removeEventListener).bind(window);
+    listen("gamepadconnected", padConnected);
+    listen("gamepaddisconnected", padDisconnected);
+    padsConnected = 0;
+    padHeld.clear();
   }
 
   // --- sleeping through the event loop; leaving the page wakes the game at once
@@ -449,6 +468,10 @@
   $("mute").addEventListener("click", () => {
     setMuted(!muted);
     keepSetting("durlo.mute", muted ? 1 : 0);
+  });
+  $("gamepad").addEventListener("click", () => {
+    setGamepad(!gamepadOn);
+    keepSetting("durlo.gamepad", gamepadOn ? 1 : 0);
   });
   $("volume").addEventListener("input", () => {
     setVolume(Number($("volume").value));
@@ -548,7 +571,7 @@
 
   window.Module = {
     page: {
-      sleep, takeEvent: () => (pollGamepads(), events.shift()), canvasSize, present, tone,
+      sleep, takeEvent: () => events.shift(), canvasSize, present, tone,
       silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
       recording: true, soundLog: query.has("soundlog"), flatOut: query.has("flat"),
     },
@@ -561,6 +584,7 @@
   };
   setMuted(muted);
   setVolume(volume);
+  if (setting("durlo.gamepad", "0") === "1") setGamepad(true);
   focusTyping();
   scriptText().then((text) => {
     Module.page.scriptText = text;
