@@ -42,6 +42,10 @@
   // Display pixels around a changed part that the smooth step blends with it: each display
   // pixel mixes the two sharp pixels nearest it, at most a pixel and a half away.
   const blend = 3;
+  // The canvas goes to the screen straight from the page's thread rather than through the
+  // compositor's, which costs the browser a good part of its work for each picture; it is
+  // opaque, as the picture and its black bars are, so nothing is blended behind it.
+  const displayOptions = { alpha: false, desynchronized: true };
 
   // The colour numbers of the part `r` of the picture into the source canvas.
   function convert(pixels, palette, r) {
@@ -91,7 +95,7 @@
       const [y0, y1] = edges(r.y, r.height, 200, area.y, area.h);
       return [x0, y0, x1 - x0, y1 - y0];
     });
-    const c = target.getContext("2d");
+    const c = target.getContext("2d", displayOptions);
     drawWithin(c, reach, () => {
       c.fillStyle = "#000";
       c.fillRect(0, 0, target.width, target.height);
@@ -550,7 +554,7 @@
       fresh.height = canvas.height;
       drawSharp(fresh, shown.area, shown.enabled);
       const pixels = (target) =>
-        target.getContext("2d").getImageData(0, 0, target.width, target.height).data;
+        target.getContext("2d", displayOptions).getImageData(0, 0, target.width, target.height).data;
       const got = pixels(canvas), want = pixels(fresh);
       const i = got.findIndex((v, k) => v !== want[k]);
       const at = i < 0 ? null : { x: (i >> 2) % canvas.width, y: Math.floor((i >> 2) / canvas.width) };
