@@ -83,6 +83,7 @@ for (let i = 0; i < runs; ++i) {
   await page.goto(served.url);
   await page.waitForFunction(() => window.durloPage?.firstPicture() > 0);
   loads.push(await page.evaluate(() => window.durloPage.firstPicture()));
+  await page.close();  // its game would run on beside the pages whose CPU is measured below
 }
 row("page: loading to the title on 127.0.0.1 (median of five)", `${median(loads).toFixed(0)} ms`,
     "< 300 ms", median(loads) < 300);

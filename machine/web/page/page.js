@@ -160,7 +160,8 @@
     ++redraws.partial;
     const parts = [];
     for (let i = 0; i < changed.length; i += 4) {
-      parts.push({ x: changed[i], y: changed[i + 1], width: changed[i + 2], height: changed[i + 3] });
+      const [x, y, width, height] = changed.subarray(i, i + 4);
+      parts.push({ x, y, width, height });
       convert(pixels, palette, parts.at(-1));
     }
     if (enabled) drawSharp(canvas, a, enabled, parts);
@@ -553,11 +554,11 @@
       fresh.width = canvas.width;
       fresh.height = canvas.height;
       drawSharp(fresh, shown.area, shown.enabled);
-      const pixels = (target) =>
-        target.getContext("2d", displayOptions).getImageData(0, 0, target.width, target.height).data;
+      const pixels = (target) => target.getContext("2d", displayOptions)
+        .getImageData(0, 0, target.width, target.height).data;
       const got = pixels(canvas), want = pixels(fresh);
-      const i = got.findIndex((v, k) => v !== want[k]);
-      const at = i < 0 ? null : { x: (i >> 2) % canvas.width, y: Math.floor((i >> 2) / canvas.width) };
+      const i = got.findIndex((v, k) => v !== want[k]) >> 2;
+      const at = i < 0 ? null : { x: i % canvas.width, y: Math.floor(i / canvas.width) };
       return { at, ...redraws };
     },
   };
