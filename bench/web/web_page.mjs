@@ -32,7 +32,23 @@ row("page: wasm + JavaScript gzipped", `${kb(total)} KB (wasm ${kb(sizes[0])}, d
 // the game played again in its tab (the page says "reload the page to play again"), whose
 // code the browser compiled for the first, and the first game of a new tab, which pays for
 // compiling the code as it first runs it
-const served = await startServer(new Map([["/option2.keys", optionTwo], ["/game.keys", game]]));
+// A canvas as the page's (the page's size, opaque, desynchronized), a corner of which changes
+// `rate` times a second.
+const floorPage = `<!doctype html><style>body{margin:0}canvas{width:100vw;height:100vh}</style>
+<canvas id=c></canvas><script>
+const c = document.getElementById("c");
+c.width = innerWidth * devicePixelRatio;
+c.height = innerHeight * devicePixelRatio;
+const g = c.getContext("2d", { alpha: false, desynchronized: true });
+const rate = Number(new URLSearchParams(location.search).get("rate")) || 1;
+window.floorPictures = 0;
+setInterval(() => {
+  g.fillStyle = ++window.floorPictures % 2 ? "#f0f" : "#0ff";
+  g.fillRect(8, 8, 4, 4);
+}, 1000 / rate);
+</script>`;
+const served = await startServer(new Map([["/option2.keys", optionTwo], ["/game.keys", game],
+                                          ["/floor.html", floorPage]]));
 let browser = await launchBrowser();
 const runs = 5;
 async function flatGame(page) {
@@ -103,23 +119,26 @@ function descendantsCpuTicks() {
       // gone meanwhile
     }
   }
-  let sum = 0;
+  const mine = new Map();
   for (const [pid, t] of ticks) {
     for (let p = parent.get(pid); p && p !== "0"; p = parent.get(p)) {
       if (p === String(process.pid)) {
-        sum += t;
+        mine.set(pid, t);
         break;
       }
     }
   }
-  return sum;
+  return mine;
 }
+// Over the processes alive at the end (a page closed before leaves with its count).
 async function cpuShare(seconds) {
   const before = descendantsCpuTicks();
   const t0 = performance.now();
   await new Promise((done) => setTimeout(done, seconds * 1000));
   const elapsed = (performance.now() - t0) / 1000;
-  return (100 * (descendantsCpuTicks() - before)) / ticksPerSecond / elapsed;
+  let ticks = 0;
+  for (const [pid, t] of descendantsCpuTicks()) ticks += t - (before.get(pid) ?? 0);
+  return (100 * ticks) / ticksPerSecond / elapsed;
 }
 const measure = 10;
 let page = await browser.newPage();
@@ -130,11 +149,26 @@ await page.close();
 page = await browser.newPage();
 await page.goto(served.url + "?keys=game.keys");
 await programTime(page, 4000);
+const pictures = () => page.evaluate(() => {
+  const r = window.durloPage.redraws();
+  return r.whole + r.partial;
+});
+const picturesBefore = await pictures();
 const playing = await cpuShare(measure);
+const perSecond = (await pictures() - picturesBefore) / measure;
+await page.close();
+// What the browser spends on any page whose canvas changes as often: a 4 × 4 patch of a
+// canvas of the same size and kind, changed at the game's rate of pictures.
+page = await browser.newPage();
+await page.goto(served.url + `floor.html?rate=${perSecond}`);
+await page.waitForFunction(() => window.floorPictures > 5);
+const floor = await cpuShare(measure);
 await page.close();
 row("page: Chromium's CPU while the menu waits", `${menu.toFixed(2)} % of a core`, "< 3 %",
     menu < 3);
-row("page: Chromium's CPU during a game", `${playing.toFixed(2)} % of a core`, "< 3 %",
-    playing < 3);
+row("page: Chromium's CPU during a game", `${playing.toFixed(2)} % of a core ` +
+    `(${perSecond.toFixed(1)} pictures a second)`, "< 3 %", playing < 3);
+row("page: Chromium's CPU for a bare canvas changing as often (the browser's floor)",
+    `${floor.toFixed(2)} % of a core`, "—", null);
 await browser.close();
 served.server.close();

@@ -1,6 +1,6 @@
 // The game in Debian's Chromium, compared with native headless runs of the same sessions at the
 // program times the key scripts name.
-import { after, before, test } from "node:test";
+import { after, afterEach, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import {
@@ -23,11 +23,19 @@ const recordScript = "# durlo keys, clock 15:42:10, date 05-14-1987\n" +
   "6300 key Left\n8880 key Up\n9440 key Right\n15600 shot end.png\n22000 key Enter\n";
 
 let served, browser;
+// What the page's script or the game let escape (an exception no one caught, say), by test.
+let escaped = [];
 before(async () => {
   served = await startServer(new Map([["/menu.keys", menuScript], ["/record.keys", recordScript],
                                       ["/start.keys", startScript],
                                       ["/late-start.keys", lateStartScript]]));
   browser = await launchBrowser();
+  browser.on("weberror", (e) => escaped.push(String(e.error())));
+});
+afterEach(() => {
+  const errors = escaped;
+  escaped = [];
+  assert.deepEqual(errors, [], "the page let an error escape");
 });
 after(async () => {
   await browser?.close();

@@ -549,6 +549,8 @@
     firstPicture: () => firstPictureAt,
     // The canvas against the same picture drawn whole on a fresh canvas of its size: the first
     // pixel where they differ (null: none), with the count of whole and partial redraws.
+    // How often the canvas was drawn again, whole and in parts.
+    redraws: () => ({ ...redraws }),
     redrawnDifference: () => {
       const fresh = document.createElement("canvas");
       fresh.width = canvas.width;
