@@ -22,6 +22,10 @@ using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
+bool menuShown(const machine::Screen::Pixels& p) {
+  return e2e::rowShows(p, 12, 5, "OPTIONS       MEILLEURS SCORES");
+}
+
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,6 +117,15 @@ class WindowRun : public ::testing::Test {
         std::chrono::seconds(40));
   }
 
+  // The game's window once it shows the title and its menu; empty (the test failed) if it
+  // never does.
+  std::string menuWindow() {
+    const std::string window = findWindow();
+    if (window.empty() || windowShows(window, menuShown)) return window;
+    ADD_FAILURE() << "the title and the menu never appear";
+    return "";
+  }
+
   // The window's title, as the window manager reads it.
   std::string title(const std::string& window) {
     const e2e::Result r = e2e::run(launch({"xdotool", "getwindowname", window}));
@@ -133,15 +146,10 @@ class WindowRun : public ::testing::Test {
   TempDir home;
 };
 
-bool menuShown(const machine::Screen::Pixels& p) {
-  return e2e::rowShows(p, 12, 5, "OPTIONS       MEILLEURS SCORES");
-}
-
 TEST_F(WindowRun, KeysSentToTheWindowStartOptionThree) {
   e2e::Process game(launch({e2e::binary(), "--mute"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown)) << "the title and the menu appear";
   const auto first = screenshot(window);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->width, 960);
@@ -161,9 +169,8 @@ TEST_F(WindowRun, KeysSentToTheWindowStartOptionThree) {
 TEST_F(WindowRun, TheWindowKeepsItsSmallestSizeAndIcon) {
   if (!e2e::installed("xprop")) GTEST_SKIP() << "xprop is not installed";
   e2e::Process game(launch({e2e::binary(), "--mute"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   std::string properties;
   EXPECT_TRUE(e2e::waitFor([&] {
     properties = e2e::run(launch({"xprop", "-id", window, "WM_NORMAL_HINTS", "_NET_WM_ICON"})).out;
@@ -177,9 +184,8 @@ TEST_F(WindowRun, TheWindowKeepsItsSmallestSizeAndIcon) {
 // The terminal that started the game closed: the window closes as for SIGTERM.
 TEST_F(WindowRun, HangingUpClosesTheGameLikeTheCloseButton) {
   e2e::Process game(launch({e2e::binary(), "--mute"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   game.signal(SIGHUP);
   const e2e::Result r = game.wait(std::chrono::seconds(20));
   EXPECT_EQ(r.status, 0) << r.err;
@@ -209,9 +215,8 @@ bool barsAreBlack(const std::filesystem::path& ppm) {
 // (Full screen needs a window manager to honour it, which the test display has not.)
 TEST_F(WindowRun, AnyWindowShapeKeepsThePictureAt4To3WithBlackBars) {
   e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   EXPECT_EQ(screenshot(window)->width, 640);
   EXPECT_EQ(screenshot(window)->height, 480);
   // Screenshots show what is on the screen: the window goes to its top-left corner.
@@ -274,9 +279,8 @@ TEST_F(WindowRun, DiskAudioPlaysTheStartTunesFirstNoteAt523Hz) {
 // takes it as done: the picture still fits the window, there and back.
 TEST_F(WindowRun, FullScreenWithoutAWindowManagerKeepsThePictureWhole) {
   e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   xdotool({"windowfocus", "--sync", window});
   // A letter typed after each toggle shows in the name once the toggle is done.
   std::string name;
@@ -296,9 +300,8 @@ TEST_F(WindowRun, FullScreenWithoutAWindowManagerKeepsThePictureWhole) {
 // A scale too large for the screen (1280 x 1024 here) is limited to what fits, and said.
 TEST_F(WindowRun, AScaleLargerThanTheScreenIsLimitedToIt) {
   e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "12"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   const auto shot = screenshot(window);
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->width, 1280);
@@ -323,9 +326,8 @@ std::vector<long> recordedKeyTimes(const std::filesystem::path& recording) {
 // the press, then every 92 ms, as the recording's program times show.
 TEST_F(WindowRun, AHeldKeyRepeatsAtThePcKeyboardsRate) {
   e2e::Process game(launch({e2e::binary(), "--mute", "--record", "held.keys"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   xdotool({"windowfocus", "--sync", window});
   xdotool({"keydown", "Down"});
   const bool repeated =
@@ -343,9 +345,8 @@ TEST_F(WindowRun, AHeldKeyRepeatsAtThePcKeyboardsRate) {
 TEST_F(WindowRun, AGameRecordedInTheWindowReplaysHeadlessAsTheSameGame) {
   e2e::Process game(
       launch({e2e::binary(), "--mute", "--record", "session.keys", "--sound-log", "window.log"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   xdotool({"windowfocus", "--sync", window});
   // Option 5 scores on its own and its shipped record is 0: a record game, without aiming.
   xdotool({"key", "--delay", "40", "Down", "Down", "Down", "Down", "Return"});
@@ -401,9 +402,8 @@ TEST_F(WindowRun, AGameRecordedInTheWindowReplaysHeadlessAsTheSameGame) {
 TEST_F(WindowRun, F12SavesThePlayersViewInThePicturesFolderAndTheTitleSaysSo) {
   usePicturesFolder();
   e2e::Process game(launch({e2e::binary(), "--mute"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   xdotool({"windowfocus", "--sync", window});
   xdotool({"key", "F12"});
   EXPECT_TRUE(e2e::waitFor([&] { return title(window) == "DURLO \u2014 saved durlo-0001.png"; }))
@@ -426,9 +426,8 @@ TEST_F(WindowRun, F12SavesThePlayersViewInThePicturesFolderAndTheTitleSaysSo) {
 TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsRun) {
   {
     e2e::Process game(launch({e2e::binary(), "--mute"}));
-    const std::string window = findWindow();
+    const std::string window = menuWindow();
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(windowShows(window, menuShown));
     xdotool({"windowfocus", "--sync", window});
     xdotool({"key", "--delay", "40", "alt+Down", "alt+Down"});
     ASSERT_TRUE(e2e::waitFor([&] {
@@ -445,9 +444,8 @@ TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsR
   {
     // The next start opens the window the player left.
     e2e::Process game(launch({e2e::binary(), "--mute"}));
-    const std::string window = findWindow();
+    const std::string window = menuWindow();
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(windowShows(window, menuShown));
     EXPECT_EQ(screenshot(window)->width, 800);
     EXPECT_EQ(screenshot(window)->height, 600);
     game.signal(SIGTERM);
@@ -455,9 +453,8 @@ TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsR
   }
   {
     e2e::Process game(launch({e2e::binary(), "--scale", "1"}));
-    const std::string window = findWindow();
+    const std::string window = menuWindow();
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(windowShows(window, menuShown));
     EXPECT_EQ(screenshot(window)->width, 320);
     xdotool({"windowfocus", "--sync", window});
     xdotool({"key", "alt+End"});
@@ -475,9 +472,8 @@ TEST_F(WindowRun, ADamagedSettingsFileIsOneLineAndTheGameStarts) {
   std::filesystem::create_directories(settingsFile().parent_path());
   writeFile(settingsFile(), "volume = loud\nwindow-size = 640x480\n");
   e2e::Process game(launch({e2e::binary(), "--mute"}));
-  const std::string window = findWindow();
+  const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  ASSERT_TRUE(windowShows(window, menuShown));
   EXPECT_EQ(screenshot(window)->width, 640) << "the good line still counts";
   game.signal(SIGTERM);
   const e2e::Result r = game.wait(std::chrono::seconds(20));
