@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "machine/failure.h"
 #include "machine/script_time.h"
 #include "machine/wall_clock.h"
 
@@ -55,6 +56,16 @@ Time RealTimeClock::stamp() const {
   return nextScriptTime(polls_->runningAt(timeline_.programTimeAt(realNow()), waitingUntil_));
 }
 
+void RealTimeClock::requestClose() {
+  if (closing_) return;
+  closing_ = true;
+  schedule(stamp(), [] { throw CloseRequest(); });
+}
+
+void RealTimeClock::pressKeys(Time at, std::span<const Key> keys) {
+  for (const Key& key : keys) schedule(at, [this, key] { inputs_->keyPressed(key); });
+}
+
 void RealTimeClock::pressHeldKey(int id, Time stamp, std::span<const Key> keys, bool awaitsText) {
   repeatUpTo(stamp);
   const bool breaks = std::find(keys.begin(), keys.end(), breakKey) != keys.end();
@@ -68,8 +79,7 @@ void RealTimeClock::releaseHeldKey(int id) {
 }
 
 void RealTimeClock::repeatUpTo(Time until) {
-  repeat_.repeatUpTo(
-      until, [this](Time at, Key key) { schedule(at, [this, key] { inputs_->keyPressed(key); }); });
+  repeat_.repeatUpTo(until, [this](Time at, Key key) { pressKeys(at, {&key, 1}); });
 }
 
 }  // namespace machine

@@ -45,6 +45,11 @@ class RealTimeClock : public Clock {
   // the wait running; in a key wait's sleep, after the poll a polling loop would be waiting
   // after.
   Time stamp() const;
+  // The player closed the window or left the page: the program is asked once to close, at
+  // the program time of `stamp()`.
+  void requestClose();
+  // Keys that reach the buffer at `at`.
+  void pressKeys(Time at, std::span<const Key> keys);
   // A key (`keys`, none for the break key) went down at `stamp` and is the one that repeats;
   // the old one's repeats up to that moment are handed over first.
   void pressHeldKey(int id, Time stamp, std::span<const Key> keys, bool awaitsText);

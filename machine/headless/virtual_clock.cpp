@@ -21,18 +21,20 @@ void VirtualClock::waitForPoll(Time quantum, Time limit, const LocalTime* shown)
   const PollTimes polls{now(), quantum, limit};
   Time wake =
       polls.firstAtOrAfter(std::min(events_.nextEventTime(), now() + longestSleep(quantum)));
-  if (shown) {
-    const std::int64_t toNextText = nanosecondsToNextClockText(localTime());
-    const Time guess = now() + (toNextText * timerHz + 999'999'999) / 1'000'000'000;
-    wake = std::min(wake, polls.firstWhere(guess, [&](Time t) {
-      return !sameClockText(addTime(start_, t), *shown);
-    }));
-  }
+  if (shown) wake = std::min(wake, firstPollShowingAnother(polls, start_, *shown));
   waitUntil(wake);
 }
 
 LocalTime VirtualClock::localTime() const {
   return addTime(start_, now());
+}
+
+// Guessed from the reading at the polls' start, then found among the polls around the guess.
+Time firstPollShowingAnother(const PollTimes& polls, const LocalTime& start,
+                             const LocalTime& shown) {
+  const std::int64_t toNextText = nanosecondsToNextClockText(addTime(start, polls.start));
+  const Time guess = polls.start + (toNextText * timerHz + 999'999'999) / 1'000'000'000;
+  return polls.firstWhere(guess, [&](Time t) { return !sameClockText(addTime(start, t), shown); });
 }
 
 LocalTime addTime(const LocalTime& start, Time t) {

@@ -12,6 +12,7 @@
 
 #include "machine/backend.h"
 #include "machine/event_queue.h"
+#include "machine/poll_wait.h"
 
 namespace machine::headless {
 
@@ -47,5 +48,10 @@ class VirtualClock : public Clock {
 
 // Local time `t` after `start`, through the calendar (days, months and years carry).
 LocalTime addTime(const LocalTime& start, Time t);
+
+// The first poll at which a clock that read `start` at program time 0 shows another text than
+// `shown` on the status row (the limit when none does).
+Time firstPollShowingAnother(const PollTimes& polls, const LocalTime& start,
+                             const LocalTime& shown);
 
 }  // namespace machine::headless

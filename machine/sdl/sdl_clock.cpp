@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "machine/failure.h"
 #include "machine/script_time.h"
 #include "machine/sdl/sdl_window.h"
 #include "machine/wall_clock.h"
@@ -33,10 +32,7 @@ LocalTime SdlClock::localTime() const {
 // One event of the window: the close, the window's own keys, or keys for the game.
 void SdlClock::handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
-    if (!closing_) {
-      closing_ = true;
-      schedule(stamp(), [] { throw CloseRequest(); });
-    }
+    requestClose();
     return;
   }
   if (losesPicture(event)) presenter_.showAgain();
@@ -50,9 +46,7 @@ void SdlClock::handle(const SDL_Event& event) {
   if (!inputs_) return;
   const Time at = stamp();
   followHeldKey(event, t, at);
-  for (const Key& key : t.keys) {
-    schedule(at, [this, key] { inputs_->keyPressed(key); });
-  }
+  pressKeys(at, t.keys);
 }
 
 // Which key repeats: the one pressed last (not the break key), until it comes up. The old

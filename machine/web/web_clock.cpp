@@ -1,11 +1,9 @@
 #include "machine/web/web_clock.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "machine/failure.h"
 #include "machine/headless/virtual_clock.h"
 #include "machine/script_time.h"
 #include "machine/wall_clock.h"
@@ -42,8 +40,7 @@ void WebClock::handle(const PageEvent& e) {
   std::vector<Key> keys;
   switch (e.kind) {
     case PageEvent::Kind::leave:
-      if (!closing_) schedule(at, [] { throw CloseRequest(); });
-      closing_ = true;
+      requestClose();
       return;
     case PageEvent::Kind::redraw:
       presenter_.showAgain();
@@ -67,7 +64,7 @@ void WebClock::handle(const PageEvent& e) {
   }
   if (closing_ || !inputs_) return;
   followHeldKey(e, keys, at);
-  for (const Key& key : keys) schedule(at, [this, key] { inputs_->keyPressed(key); });
+  pressKeys(at, keys);
 }
 
 // Which key repeats: the one pressed last (not the break key), until it comes up. The old
@@ -90,10 +87,7 @@ void WebClock::takeEvents() {
 // headless run, else on the wall clock.
 Time WebClock::firstPollShowingAnother(const PollTimes& polls, const LocalTime& shown) const {
   if (!virtualStart_) return RealTimeClock::firstPollShowingAnother(polls, shown);
-  const std::int64_t toNextText = nanosecondsToNextClockText(localTime());
-  const Time guess = now() + (toNextText * timerHz + 999'999'999) / 1'000'000'000;
-  return polls.firstWhere(
-      guess, [&](Time t) { return !sameClockText(headless::addTime(*virtualStart_, t), shown); });
+  return headless::firstPollShowingAnother(polls, *virtualStart_, shown);
 }
 
 std::int64_t WebClock::realNow() const {
