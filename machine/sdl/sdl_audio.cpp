@@ -101,8 +101,9 @@ void SdlAudio::setVolume(double share) {
 // Opens the default device for a tone, unless it is open already or there is none.
 bool SdlAudio::wake() {
   if (device_ != 0) return true;
-  if (!started_) start();
+  if (!started_) start();  // which opens the device itself when the volume is up
   if (failed_) return false;
+  if (device_ != 0) return true;
   // The callback starts afresh: it finds its place on the timeline again.
   rendering_ = false;
   level_ = 0;
