@@ -16,7 +16,7 @@ namespace {
 
 // Program time in whole milliseconds, as a key script gives it.
 long long scriptMs(machine::Time t) {
-  return static_cast<long long>(t * 1000 / machine::timerHz);
+  return static_cast<long long>(machine::toMilliseconds(t));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "n
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launchBrowser, pageDir, programEnd, programTime, startServer }
+import { launchBrowser, pageDir, programEnd, programTime, shippedRecords, startServer }
   from "../../tests/web/support.mjs";
 
 const [nativeBinary, optionTwoKeys, gameKeys] = process.argv.slice(2);
@@ -74,7 +74,7 @@ const dir = mkdtempSync(join(tmpdir(), "durlo-bench-"));
 try {
   writeFileSync(join(dir, "game.keys"), optionTwo);
   for (let i = 0; i < runs; ++i) {
-    writeFileSync(join(dir, "durlo.rec"), readFileSync(new URL("../../data/durlo.rec", import.meta.url)));
+    writeFileSync(join(dir, "durlo.rec"), shippedRecords());
     const t0 = process.hrtime.bigint();
     execFileSync(nativeBinary, ["--headless", "--keys", "game.keys"], { cwd: dir });
     native.push(Number(process.hrtime.bigint() - t0) / 1e6);

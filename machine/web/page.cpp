@@ -134,10 +134,6 @@ std::optional<std::string> scriptText() {
   return s;
 }
 
-bool recording() {
-  return durlo_page_flag("recording") != 0;
-}
-
 bool soundLog() {
   return durlo_page_flag("soundLog") != 0;
 }

@@ -54,9 +54,8 @@ std::optional<std::vector<std::uint8_t>> storedRecords();
 void storeRecords(const std::vector<std::uint8_t>& bytes);
 
 // The key script the page was asked to play (query parameter), and whether the session's
-// keys and sounds are written down.
+// sounds are written down (its keys always are, for the page's recording control).
 std::optional<std::string> scriptText();
-bool recording();
 bool soundLog();
 // Whether the key script is to be played flat out on the virtual clock, with no picture and no
 // sound: how the benchmarks time the game's own work in the page.

@@ -53,9 +53,6 @@ class WebClock : public RealTimeClock {
 
   LocalTime localTime() const override;
 
-  // The real moment of the first picture shown (0 before), for the start-up figure.
-  std::int64_t firstPresent() const { return presenter_.firstPresent(); }
-
  private:
   void takeEvents();
   void handle(const PageEvent& event);

@@ -1,6 +1,6 @@
 #include "machine/web/web_keys.h"
 
-#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "machine/cp437.h"

@@ -84,7 +84,7 @@ int main() {
       return 2;
     }
   }
-  if (web::page::recording()) options.record = gameDirectory / "session.keys";
+  options.record = gameDirectory / "session.keys";
   if (web::page::soundLog()) options.soundLog = gameDirectory / "sound.log";
 
   // The records file: the stored one, or the shipped one on a first visit.

@@ -56,9 +56,7 @@ class FilesTest : public testing::Test {
  protected:
   fs::path at(const std::string& name) const { return dir.path() / name; }
   std::string saved(const std::string& text) {
-    files.openForWriting("durlo.rec");
-    files.writeText(text);
-    files.closeFiles();
+    EXPECT_EQ(failedSave(files, text), 0);
     return readFile(at("durlo.rec"));
   }
 
@@ -418,9 +416,7 @@ TEST_F(FilesTest, SavingThroughASymbolicLinkReplacesItsTarget) {
       fs::create_symlink(pointsTo, here.path() / name);
     }
     Files saving(here.path());
-    saving.openForWriting("durlo.rec");
-    saving.writeText("new records");
-    saving.closeFiles();
+    EXPECT_EQ(failedSave(saving, "new records"), 0);
     EXPECT_TRUE(fs::is_symlink(here.path() / "durlo.rec"));
     EXPECT_EQ(readFile(here.path() / c.target).substr(0, 11), "new records");
     EXPECT_EQ(namesIn(here.path() / "kept"), std::set<std::string>{"real.rec"});
@@ -553,9 +549,7 @@ TEST(ReplaceFile, WritesTheBytesAsTheyAreAndReplacesAnOldFileLeavingNothingElse)
   EXPECT_EQ(readFile(dir.path() / "durlo.conf"), "volume = 60\n");
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"durlo.conf"});
   // The records file after it is saved as ever.
-  files.openForWriting("durlo.rec");
-  files.writeText("x");
-  files.closeFiles();
+  EXPECT_EQ(failedSave(files, "x"), 0);
   EXPECT_EQ(readFile(dir.path() / "durlo.rec").size(), 128u);
 }
 

@@ -492,20 +492,18 @@
     const text = readFile(recordingFile);
     return text === null ? null : text + close;
   }
-  $("download-recording").addEventListener("click", () => {
+  function downloadRecording() {
     const text = recordingText();
     if (text) download("durlo.keys", new Blob([text], { type: "text/plain" }));
-  });
+  }
+  $("download-recording").addEventListener("click", downloadRecording);
 
   function programEnded(status) {
     ended = true;
     if (status === 2) say("The key script given to the page is malformed (see the console).");
     else say(status === 0 ? "The game has ended. Reload the page to play again."
                           : "The game ended on an error. Reload the page to start again.");
-    if (query.has("record")) {
-      const text = recordingText();
-      if (text) download("durlo.keys", new Blob([text], { type: "text/plain" }));
-    }
+    if (query.has("record")) downloadRecording();
     window.durloEnded = status;
     window.durloRunMilliseconds = performance.now() - startedAt;
   }
@@ -580,7 +578,7 @@
     page: {
       sleep, takeEvent: () => events.shift(), canvasSize, present, tone,
       silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
-      recording: true, soundLog: query.has("soundlog"), flatOut: query.has("flat"),
+      soundLog: query.has("soundlog"), flatOut: query.has("flat"),
     },
     onRuntimeInitialized: () => {
       started = true;
