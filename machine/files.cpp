@@ -329,7 +329,6 @@ void Files::openForWriting(const std::string& name) {
   }
   writeFd_ = fd;
   lockFd_ = lockFd;
-  inPlace_ = temporary.empty();
   temporary_ = temporary;
   writeTarget_ = target;
   writeData_.clear();
@@ -362,8 +361,7 @@ void Files::writeLineEnd() {
 void Files::replaceFile(const std::string& name, std::string_view bytes) {
   openForWriting(name);
   writeData_ = bytes;
-  asIs_ = true;
-  commitWrite();
+  commitWrite(true);
 }
 
 void Files::closeFiles() {
@@ -374,16 +372,17 @@ void Files::closeFiles() {
 // The save itself: data, end-of-file mark and zero filling into the temporary file, flushed to
 // the disk, then renamed over the old file in one step. In place, the bytes go over the old
 // file from its start and it is cut to their length before the flush.
-void Files::commitWrite() {
+void Files::commitWrite(bool asIs) {
+  const bool inPlace = temporary_.empty();
   std::string bytes = writeData_;
-  if (!asIs_) {
+  if (!asIs) {
     bytes += endOfFileMark;
     bytes.append((blockSize - bytes.size() % blockSize) % blockSize, '\0');
   }
 
   int error = injectedFailure(SaveStep::write);
   if (error == 0) error = writeAll(writeFd_, bytes);
-  if (error == 0 && inPlace_)
+  if (error == 0 && inPlace)
     error = errorOf(::ftruncate(writeFd_, static_cast<off_t>(bytes.size())));
   if (error == 0) error = injectedFailure(SaveStep::flush);
   if (error == 0) error = errorOf(::fsync(writeFd_));
@@ -393,8 +392,8 @@ void Files::commitWrite() {
   const int fd = writeFd_;
   writeFd_ = -1;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && !inPlace_) error = injectedFailure(SaveStep::replace);
-  if (error == 0 && !inPlace_) error = errorOf(::rename(temporary_.c_str(), writeTarget_.c_str()));
+  if (error == 0 && !inPlace) error = injectedFailure(SaveStep::replace);
+  if (error == 0 && !inPlace) error = errorOf(::rename(temporary_.c_str(), writeTarget_.c_str()));
   if (error != 0) failWrite(error);
 
   temporary_.clear();
@@ -415,12 +414,10 @@ void Files::dropWrite() {
   if (lockFd_ >= 0) ::close(lockFd_);  // only now may another save take the file for stale
   writeFd_ = -1;
   lockFd_ = -1;
-  inPlace_ = false;
   temporary_.clear();
   writeTarget_.clear();
   writeData_.clear();
   writing_ = false;
-  asIs_ = false;
 }
 
 // The end of the program: every open file is let go, nothing half-saved replaces anything.

@@ -64,7 +64,8 @@ class Files {
   void loadBlock();
   int injectedFailure(SaveStep step);
   [[noreturn]] void failWrite(int osError);
-  void commitWrite();
+  // `asIs`: the bytes are written without mark or filling.
+  void commitWrite(bool asIs = false);
   void dropWrite();
   void closeReading();
 
@@ -77,11 +78,9 @@ class Files {
   bool reading_ = false;
   std::string writeData_;
   std::filesystem::path writeTarget_;
-  std::filesystem::path temporary_;
+  std::filesystem::path temporary_;  // none for a save in place (the folder refused a new file)
   int writeFd_ = -1;
-  int lockFd_ = -1;       // holds the temporary file's lock until the save is over
-  bool inPlace_ = false;  // the bytes go over the old file (its folder refused a new one)
-  bool asIs_ = false;     // the bytes are written without mark or filling
+  int lockFd_ = -1;  // holds the temporary file's lock until the save is over
   bool writing_ = false;
   Injected injected_;
 };

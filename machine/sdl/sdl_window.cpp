@@ -310,7 +310,7 @@ void SdlWindow::present(const Screen& screen) {
 
 // Alt+Enter and F11: desktop full screen on or off (no pointer in full screen).
 void SdlWindow::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool full = fullscreen();
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   sizeStale_ = surfaceStale_ = true;
