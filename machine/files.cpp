@@ -216,16 +216,7 @@ std::filesystem::path Files::pathOf(const std::string& name, int badNameFailure)
 void Files::openForReading(const std::string& name) {
   closeReading();
   const std::filesystem::path path = pathOf(name, 53);
-  // Opened without waiting, so that a pipe of that name cannot hold the start up; anything but
-  // a plain file (a pipe, a device, a directory) is inaccessible.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) raise(failureForOsError(errno, false));
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    ::close(fd);
-    raise(71);
-  }
-  readFd_ = fd;
+  readFd_ = openPlainFile(path, O_RDONLY, false);
   reading_ = true;
   loadBlock();
 }
@@ -322,7 +313,7 @@ void Files::openForWriting(const std::string& name) {
   if (error == 0) {
     if (exists) takeOver(fd, existing);
   } else if (exists && (error == EACCES || error == EPERM)) {
-    fd = openInPlace(target);
+    fd = openPlainFile(target, O_WRONLY | O_NOFOLLOW, true);  // the old file, for a save in place
     temporary.clear();
   } else {
     raise(failureForOsError(error, true));
@@ -335,10 +326,12 @@ void Files::openForWriting(const std::string& name) {
   writing_ = true;
 }
 
-// The old file itself, for a save in place; what fails is raised.
-int Files::openInPlace(const std::filesystem::path& target) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) raise(failureForOsError(errno, true));
+// A file opened with `flags`, without waiting, so that a pipe of that name cannot hold the
+// game up; anything but a plain file (a pipe, a device, a directory) is inaccessible (71).
+// What fails is raised.
+int Files::openPlainFile(const std::filesystem::path& path, int flags, bool writing) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) raise(failureForOsError(errno, writing));
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     ::close(fd);

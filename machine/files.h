@@ -60,7 +60,7 @@ class Files {
     std::optional<SaveStep> at;
   };
   std::filesystem::path pathOf(const std::string& name, int badNameFailure) const;
-  static int openInPlace(const std::filesystem::path& target);
+  static int openPlainFile(const std::filesystem::path& path, int flags, bool writing);
   void loadBlock();
   int injectedFailure(SaveStep step);
   [[noreturn]] void failWrite(int osError);
