@@ -11,23 +11,20 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "machine/conversions.h"
 #include "machine/failure.h"
 #include "machine/files.h"
 
 namespace app {
 namespace {
 
+using machine::trimmed;
+
 constexpr std::string_view header =
     "# DURLO's settings, written by the game when they change in its window (see durlo(6)).\n";
 
 // The window's sizes the file takes: from the picture's own to the largest scale's.
 constexpr int smallestWidth = 320, smallestHeight = 240;
-
-std::string_view trimmed(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
-}
 
 // A line's key and value; nothing for a blank line or a comment; a line without "=" has an
 // empty key.

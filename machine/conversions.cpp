@@ -203,4 +203,10 @@ void replaceAt(std::string& text, int position, std::string_view with) {
   text.replace(from, count, with.substr(0, count));
 }
 
+std::string_view trimmed(std::string_view text, std::string_view blanks) {
+  const auto begin = text.find_first_not_of(blanks);
+  if (begin == std::string_view::npos) return {};
+  return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
+}
+
 }  // namespace machine

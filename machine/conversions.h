@@ -40,6 +40,10 @@ std::string midText(std::string_view text, int position, int n);
 int firstCode(std::string_view text);  // error 5 for the empty text
 std::string charText(int code);        // the one-character text of a code 0..255, else error 5
 std::string blanks(int n);
+
+// `text` without the characters of `blanks` at either end (the text files' trimming, not the
+// BASIC's).
+std::string_view trimmed(std::string_view text, std::string_view blanks = " \t\r");
 // Replaces the characters from `position` on by those of `with`, as many as fit before the
 // end; the length never changes. A position below 1 or beyond the length fails with error 5.
 void replaceAt(std::string& text, int position, std::string_view with);

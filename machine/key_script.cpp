@@ -24,11 +24,8 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+// A key script's blanks, around a line or an argument.
+constexpr std::string_view scriptBlanks = " \t";
 
 // Splits off the first word of `s` (which starts with no blank) and the rest after one blank.
 std::pair<std::string_view, std::string_view> firstWord(std::string_view s) {
@@ -107,7 +104,7 @@ Key parseKeyName(std::string_view name, int line) {
 }
 
 void parseHeader(std::string_view line, KeyScript& script) {
-  const std::string_view rest = trimmed(line.substr(recordingHeaderStart.size()));
+  const std::string_view rest = trimmed(line.substr(recordingHeaderStart.size()), scriptBlanks);
   constexpr std::string_view dateWord = ", date ";
   const auto clock = parseClockText(rest.substr(0, 8));
   const auto date =
@@ -169,7 +166,7 @@ struct Parser {
     if (rest.empty())
       throw KeyScriptError(line, std::string("an action follows the time ") + std::string(actions));
     const auto [action, argumentText] = firstWord(rest);
-    const std::string_view argument = trimmed(argumentText);
+    const std::string_view argument = trimmed(argumentText, scriptBlanks);
     ScriptEvent ev;
     ev.at = fromMilliseconds(at);
     ev.line = line;
@@ -221,7 +218,7 @@ KeyScript parseKeyScript(std::string_view text) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    const std::string_view content = trimmed(line);
+    const std::string_view content = trimmed(line, scriptBlanks);
     if (content.empty()) continue;
     if (content.front() == '#') {
       if (lineNumber == 1 && content.starts_with(recordingHeaderStart))

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "machine/conversions.h"
+
 namespace machine {
 namespace {
 
@@ -14,12 +16,6 @@ std::optional<std::filesystem::path> baseFolder(const Environment& env, std::str
   if (const auto home = env("HOME"); home && home->front() == '/')
     return std::filesystem::path(*home) / fallback;
   return std::nullopt;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t\r");
-  if (begin == std::string_view::npos) return {};
-  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
 }
 
 }  // namespace
