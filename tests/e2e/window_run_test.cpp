@@ -217,8 +217,12 @@ TEST_F(WindowRun, AnyWindowShapeKeepsThePictureAt4To3WithBlackBars) {
   e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}));
   const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
-  EXPECT_EQ(screenshot(window)->width, 640);
-  EXPECT_EQ(screenshot(window)->height, 480);
+  {
+    const auto shot = screenshot(window);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 640);
+    EXPECT_EQ(shot->height, 480);
+  }
   // Screenshots show what is on the screen: the window goes to its top-left corner.
   xdotool({"windowmove", "--sync", window, "0", "0"});
   // Wider than 4:3: bars left and right; then taller: bars above and below.
@@ -446,8 +450,12 @@ TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsR
     e2e::Process game(launch({e2e::binary(), "--mute"}));
     const std::string window = menuWindow();
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(screenshot(window)->width, 800);
-    EXPECT_EQ(screenshot(window)->height, 600);
+    {
+      const auto shot = screenshot(window);
+      ASSERT_TRUE(shot);
+      EXPECT_EQ(shot->width, 800);
+      EXPECT_EQ(shot->height, 600);
+    }
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
   }
