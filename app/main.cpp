@@ -6,18 +6,18 @@
 
 #include "app/command_line.h"
 #include "app/session.h"
-#include "machine/headless/stop_signals.h"
-#include "machine/headless/virtual_clock.h"
-#include "machine/key_script.h"
-#include "machine/png/picture_file.h"
-#include "machine/user_folders.h"
-#include "machine/wall_clock.h"
+#include "hosts/headless/stop_signals.h"
+#include "hosts/png/picture_file.h"
+#include "hosts/user_folders.h"
+#include "hosts/virtual_clock.h"
+#include "hosts/wall_clock.h"
+#include "key_scripts/key_script.h"
 
 #ifdef DURLO_HAVE_SDL
 #include "app/icon.h"
-#include "app/settings.h"
-#include "machine/real_timeline.h"
-#include "machine/sdl/sdl_host.h"
+#include "hosts/real_timeline.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/settings.h"
 #endif
 
 namespace {
@@ -25,38 +25,38 @@ namespace {
 #ifdef DURLO_HAVE_SDL
 // The real moment the process's own code begins (static initialisation, before main: only
 // the dynamic loader ran before it), from which the start-up figure counts.
-const std::int64_t processStart = machine::monotonicNanoseconds();
+const std::int64_t processStart = hosts::monotonicNanoseconds();
 #endif
 
 // The virtual machine: no window, no sound, program time as fast as the program goes.
-int runHeadless(const app::Options& options, const machine::KeyScript& script,
+int runHeadless(const app::Options& options, const key_scripts::KeyScript& script,
                 const machine::LocalTime& now) {
-  machine::headless::VirtualClock clock(app::virtualStart(options, script, now));
+  hosts::VirtualClock clock(app::virtualStart(options, script, now));
   const auto connect = [&clock](const machine::Screen&, machine::InputSink&) {
     // A stop signal ends the run at its next wait, the way a closed window does.
-    machine::headless::catchStopSignals();
+    hosts::headless::catchStopSignals();
     clock.onWait([](machine::Time) {
-      if (machine::headless::stopRequested()) throw machine::CloseRequest();
+      if (hosts::headless::stopRequested()) throw machine::CloseRequest();
     });
   };
-  return app::runSession({clock, nullptr, connect, true, machine::png::writePng}, options, script);
+  return app::runSession({clock, nullptr, connect, true, hosts::png::writePng}, options, script);
 }
 
 #ifdef DURLO_HAVE_SDL
 // The player's changes in the window go to the settings file, each as it is made; the size
 // the player gave the window goes at the end of the run.
-void keepSettings(machine::sdl::SdlHost& window, app::SettingsFile& file) {
-  window.controls().onChange([&window, &file](machine::sdl::Setting which) {
-    app::Settings stored = file.settings();
-    const machine::sdl::SoundSettings& sound = window.controls().sound();
+void keepSettings(hosts::sdl::SdlHost& window, hosts::sdl::SettingsFile& file) {
+  window.controls().onChange([&window, &file](hosts::sdl::Setting which) {
+    hosts::sdl::Settings stored = file.settings();
+    const hosts::sdl::SoundSettings& sound = window.controls().sound();
     switch (which) {
-      case machine::sdl::Setting::fullscreen:
+      case hosts::sdl::Setting::fullscreen:
         stored.fullscreen = window.window().fullscreen();
         break;
-      case machine::sdl::Setting::volume:
+      case hosts::sdl::Setting::volume:
         stored.volume = sound.volume;
         break;
-      case machine::sdl::Setting::mute:
+      case hosts::sdl::Setting::mute:
         stored.mute = sound.mute;
         break;
     }
@@ -66,17 +66,17 @@ void keepSettings(machine::sdl::SdlHost& window, app::SettingsFile& file) {
 
 // The window, its keys and its speaker, on the real clock, as the settings and the command
 // line ask.
-int runWindow(const app::Options& options, const machine::KeyScript& script,
+int runWindow(const app::Options& options, const key_scripts::KeyScript& script,
               const machine::LocalTime& now, std::int64_t startedAt) {
-  const machine::Environment env = machine::processEnvironment();
-  app::SettingsFile file(app::settingsPath(env));
-  const app::Settings run = app::withCommandLine(file.settings(), options);
-  machine::sdl::WindowSettings shape{options.scale.value_or(3), run.fullscreen};
+  const hosts::Environment env = hosts::processEnvironment();
+  hosts::sdl::SettingsFile file(hosts::sdl::settingsPath(env));
+  const hosts::sdl::Settings run = hosts::sdl::withCommandLine(file.settings(), options);
+  hosts::sdl::WindowSettings shape{options.scale.value_or(3), run.fullscreen};
   if (run.windowSize && !options.scale) {
     shape.width = run.windowSize->width;
     shape.height = run.windowSize->height;
   }
-  machine::sdl::SdlHost window(shape, {run.volume, run.mute}, machine::screenshotFolder(env), now);
+  hosts::sdl::SdlHost window(shape, {run.volume, run.mute}, hosts::screenshotFolder(env), now);
   const auto opened = window.window().windowedSize();
   window.afterFirstPicture([&window] {
     window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
@@ -86,10 +86,10 @@ int runWindow(const app::Options& options, const machine::KeyScript& script,
     window.connect(screen, inputs);
   };
   const int status = app::runSession(
-      {window.clock(), window.speaker(), connect, false, machine::png::writePng}, options, script);
+      {window.clock(), window.speaker(), connect, false, hosts::png::writePng}, options, script);
   if (const auto left = window.window().windowedSize(); left != opened) {
-    app::Settings stored = file.settings();
-    stored.windowSize = app::WindowSize{left.first, left.second};
+    hosts::sdl::Settings stored = file.settings();
+    stored.windowSize = hosts::sdl::WindowSize{left.first, left.second};
     file.change(stored);
   }
   window.report(startedAt);
@@ -100,7 +100,7 @@ int runWindow(const app::Options& options, const machine::KeyScript& script,
 // Moves the run into `folder`, where its records file is, keeping every file the player
 // named (and the script's shots) where it was named; false, told, when the folder is unusable.
 bool playIn(const std::filesystem::path& folder, app::Options& options,
-            machine::KeyScript& script) {
+            key_scripts::KeyScript& script) {
   std::error_code error;
   const std::filesystem::path startedIn = std::filesystem::current_path(error);
   if (!error) std::filesystem::current_path(folder, error);
@@ -110,8 +110,8 @@ bool playIn(const std::filesystem::path& folder, app::Options& options,
     return false;
   }
   app::nameFilesFrom(options, startedIn);
-  for (machine::ScriptEvent& event : script.events) {
-    if (event.action == machine::ScriptEvent::Action::shot)
+  for (key_scripts::ScriptEvent& event : script.events) {
+    if (event.action == key_scripts::ScriptEvent::Action::shot)
       event.file = (startedIn / event.file).string();
   }
   return true;
@@ -139,12 +139,12 @@ int main(int argc, char** argv) {
 
   // The one reading of the wall clock at the start: the random seed comes from it, and a
   // recording's first line gives it.
-  const machine::LocalTime now = machine::readWallClock();
-  machine::KeyScript script;
+  const machine::LocalTime now = hosts::readWallClock();
+  key_scripts::KeyScript script;
   if (options.keys) {
     try {
-      script = machine::readKeyScript(*options.keys);
-    } catch (const machine::KeyScriptError& e) {
+      script = key_scripts::readKeyScript(*options.keys);
+    } catch (const key_scripts::KeyScriptError& e) {
       if (e.line() > 0) {
         std::fprintf(stderr, "durlo: %s:%d: %s\n", options.keys->c_str(), e.line(), e.what());
       } else {
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "durlo: %s\n", e.what());
     return 2;
 #ifdef DURLO_HAVE_SDL
-  } catch (const machine::sdl::NoDisplay& e) {
+  } catch (const hosts::sdl::NoDisplay& e) {
     std::fprintf(stderr, "durlo: no display to open a window on (%s); use --headless --keys FILE\n",
                  e.what());
     return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/error_handler.h"
 #include "app/options_menu.h"
 #include "app/title_screen.h"
 #include "assets/sprites.h"
@@ -9,7 +10,6 @@
 #include "game/play_field.h"
 #include "game/state.h"
 #include "records/end_of_game.h"
-#include "records/error_handler.h"
 #include "records/records_file.h"
 
 namespace app {
@@ -97,7 +97,7 @@ void startUp(game::Program& p) {
     try {
       runStages(p);
     } catch (const machine::Failure& failure) {
-      records::handleError(p, failure.number());
+      app::handleError(p, failure.number());
     } catch (const machine::CloseRequest&) {
       closeProgram(p);
     }

@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "assets/font.h"
-#include "machine/script_schedule.h"
+#include "key_scripts/script_schedule.h"
 
 namespace app {
 namespace {
@@ -42,7 +42,7 @@ void refuseOverwritingInputs(const Options& options) {
 [[gnu::noinline]] SessionFiles::SessionFiles(const Options& options,
                                              const machine::LocalTime& start,
                                              PictureWriter writePicture,
-                                             machine::KeyRecorder::Flush recordingFlush)
+                                             key_scripts::KeyRecorder::Flush recordingFlush)
     : writePicture_(std::move(writePicture)) {
   refuseOverwritingInputs(options);
   if (options.soundLog) {
@@ -105,7 +105,7 @@ bool SessionFiles::finish() {
 }
 
 // The recorded start, or now, with the command line's clock and date over it.
-machine::LocalTime virtualStart(const Options& options, const machine::KeyScript& script,
+machine::LocalTime virtualStart(const Options& options, const key_scripts::KeyScript& script,
                                 const machine::LocalTime& now) {
   machine::LocalTime start = script.recordedStart.value_or(now);
   if (options.clock) {
@@ -123,13 +123,13 @@ machine::LocalTime virtualStart(const Options& options, const machine::KeyScript
 }
 
 // The files, the machine over the host's clock, the script's events, then the program.
-int runSession(const Host& host, const Options& options, const machine::KeyScript& script) {
+int runSession(const Host& host, const Options& options, const key_scripts::KeyScript& script) {
   SessionFiles files(options, host.clock.localTime(), host.writePicture, host.recordingFlush);
   machine::Machine m(host.clock, assets::cp437Font());
   if (host.speaker) m.tones.addSink(host.speaker);
   files.attach(m);
   const auto shoot = [&files](const std::filesystem::path& file) { files.shoot(file); };
-  machine::scheduleScript(script, host.clock, files, shoot, host.closesAfterScript);
+  key_scripts::scheduleScript(script, host.clock, files, shoot, host.closesAfterScript);
   if (host.connect) host.connect(m.screen, files);
   const int status = runProgram(m);
   const bool whole = files.finish();

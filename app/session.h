@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "machine/backend.h"
-#include "machine/headless/sound_log.h"
-#include "machine/key_recorder.h"
-#include "machine/key_script.h"
+#include "app/sound_log.h"
+#include "key_scripts/key_recorder.h"
+#include "key_scripts/key_script.h"
+#include "key_scripts/output_file.h"
+#include "machine/host.h"
 #include "machine/machine.h"
-#include "machine/output_file.h"
 
 namespace app {
 
@@ -35,8 +35,9 @@ class SessionFiles : public machine::InputSink {
   // Opens the sound log and starts the recording, whose first line gives `start` (the clock
   // as read for the random seed); throws CannotStart when either cannot be written. Made
   // before the machine, so that its sinks outlive it. Shots go to `writePicture`.
-  SessionFiles(const Options& options, const machine::LocalTime& start, PictureWriter writePicture,
-               machine::KeyRecorder::Flush recordingFlush = machine::KeyRecorder::Flush::eachLine);
+  SessionFiles(
+      const Options& options, const machine::LocalTime& start, PictureWriter writePicture,
+      key_scripts::KeyRecorder::Flush recordingFlush = key_scripts::KeyRecorder::Flush::eachLine);
 
   // The machine whose keyboard, tones and screen the files follow.
   void attach(machine::Machine& m);
@@ -50,9 +51,9 @@ class SessionFiles : public machine::InputSink {
  private:
   machine::Machine* m_ = nullptr;
   PictureWriter writePicture_;
-  std::optional<machine::OutputFile> soundFile_;
-  std::optional<machine::headless::SoundLog> soundLog_;
-  std::optional<machine::KeyRecorder> recorder_;
+  std::optional<key_scripts::OutputFile> soundFile_;
+  std::optional<app::SoundLog> soundLog_;
+  std::optional<key_scripts::KeyRecorder> recorder_;
 };
 
 // What the session needs of a host.
@@ -71,12 +72,12 @@ struct Host {
   SessionFiles::PictureWriter writePicture;
   // Whether the recording reaches its file line by line (a file on a disk) or in blocks (a
   // file in the host's memory, which dies with the run anyway).
-  machine::KeyRecorder::Flush recordingFlush = machine::KeyRecorder::Flush::eachLine;
+  key_scripts::KeyRecorder::Flush recordingFlush = key_scripts::KeyRecorder::Flush::eachLine;
 };
 
 // Where a headless run's virtual clock starts: the real local time `now`, unless the
 // recording's first line or the command line's --clock and --date say otherwise.
-machine::LocalTime virtualStart(const Options& options, const machine::KeyScript& script,
+machine::LocalTime virtualStart(const Options& options, const key_scripts::KeyScript& script,
                                 const machine::LocalTime& now);
 
 // The exit status of a run that went well but whose sound log or recording is not whole.
@@ -85,6 +86,6 @@ inline constexpr int outputsIncomplete = 3;
 // The program over `host` with the files `options` ask for and the events of `script`;
 // returns the program's exit status (outputsIncomplete instead of 0 when the files are not
 // whole). Throws CannotStart before anything ran, and when an output names the key script.
-int runSession(const Host& host, const Options& options, const machine::KeyScript& script);
+int runSession(const Host& host, const Options& options, const key_scripts::KeyScript& script);
 
 }  // namespace app

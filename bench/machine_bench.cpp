@@ -29,7 +29,7 @@ void printText(benchmark::State& state) {
       "  1  facile  : 120 \xAFZAMBOR    05\xFA"
       "03\xFA"
       "87  ";
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::Machine m(clock, assets::cp437Font());
   for (auto _ : state) {
     m.locate(14, 1);

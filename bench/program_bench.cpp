@@ -7,10 +7,10 @@
 
 #include "app/program.h"
 #include "assets/font.h"
-#include "machine/headless/virtual_clock.h"
-#include "machine/key_script.h"
+#include "hosts/virtual_clock.h"
+#include "key_scripts/key_script.h"
+#include "key_scripts/script_schedule.h"
 #include "machine/machine.h"
-#include "machine/script_schedule.h"
 
 namespace {
 
@@ -38,17 +38,17 @@ class RecordsDirectory {
 };
 
 void wholeScriptedRun(benchmark::State& state) {
-  const machine::KeyScript script =
-      machine::readKeyScript(fs::path(DURLO_SOURCE_DIR) / "bench" / "whole_run.keys");
+  const key_scripts::KeyScript script =
+      key_scripts::readKeyScript(fs::path(DURLO_SOURCE_DIR) / "bench" / "whole_run.keys");
   // Far beyond the script's end: reached only if the quit entry never came.
   const machine::Time giveUp = script.lastEventTime() + 600 * machine::timerHz;
   machine::Time programTime = 0;
   for (auto _ : state) {
     state.PauseTiming();
     RecordsDirectory dir;
-    machine::headless::VirtualClock clock({1987, 3, 5, 13, 5, 7, 0});
+    hosts::VirtualClock clock({1987, 3, 5, 13, 5, 7, 0});
     machine::Machine m(clock, assets::cp437Font(), dir.path());
-    machine::scheduleScript(
+    key_scripts::scheduleScript(
         script, clock, m, [](const std::string&) {}, false);
     clock.schedule(giveUp, [] { throw machine::CloseRequest(); });
     state.ResumeTiming();

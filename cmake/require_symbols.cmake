@@ -11,6 +11,6 @@ foreach(name ${NAMES})
   string(FIND "${listed}" " ${name}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the page's build names ${name}, which no longer exists: "
-                        "see machine/web/CMakeLists.txt")
+                        "see hosts/web/CMakeLists.txt")
   endif()
 endforeach()

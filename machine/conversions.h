@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace machine {
 

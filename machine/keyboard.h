@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace machine {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "machine/backend.h"
 #include "machine/conversions.h"
 #include "machine/failure.h"
 #include "machine/files.h"
+#include "machine/host.h"
 #include "machine/keyboard.h"
 #include "machine/music.h"
 #include "machine/random.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace machine::pc {
 

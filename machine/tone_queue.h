@@ -5,7 +5,7 @@
 #include <deque>
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace machine {
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "machine/png/picture_file.h"
+#include "hosts/png/picture_file.h"
 
 int main(int argc, char** argv) {
-  namespace png = machine::png;
+  namespace png = hosts::png;
   if (argc != 3) {
     std::fprintf(stderr, "usage: durlo_enlarge_picture SHOT.png OUT.png\n");
     return 2;

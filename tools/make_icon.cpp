@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "app/icon.h"
-#include "machine/png/picture_file.h"
+#include "hosts/png/picture_file.h"
 
 int main(int argc, char** argv) {
   const int scale = argc == 3 ? std::atoi(argv[2]) : 0;
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   }
   try {
     const int size = app::iconPixels * scale;
-    machine::png::writeRgbPng(argv[1], size, size, app::iconRgb(scale));
+    hosts::png::writeRgbPng(argv[1], size, size, app::iconRgb(scale));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "durlo_make_icon: %s\n", e.what());
     return 1;

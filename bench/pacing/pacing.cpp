@@ -15,15 +15,15 @@
 #include "game/main_loop.h"
 #include "game/pace.h"
 #include "game/play_field.h"
-#include "machine/real_timeline.h"
-#include "machine/sdl/sdl_host.h"
-#include "machine/wall_clock.h"
+#include "hosts/real_timeline.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/wall_clock.h"
 #include "support/keys.h"
 #include "support/records_text.h"
 
 namespace {
 
-namespace sdl = machine::sdl;
+namespace sdl = hosts::sdl;
 
 constexpr int measuredTicks = 300;
 
@@ -39,7 +39,7 @@ struct TickEnds {
 };
 
 // One game of `option` on the window's clock: measuredTicks + 1 ticks after the first.
-TickEnds tickEnds(machine::Machine& m, const machine::RealTimeline& timeline, int option) {
+TickEnds tickEnds(machine::Machine& m, const hosts::RealTimeline& timeline, int option) {
   game::Program p{m, {}, &assets::spriteSet()};
   game::State& s = p.state;
   s.gameOption = static_cast<game::Int>(option);
@@ -52,7 +52,7 @@ TickEnds tickEnds(machine::Machine& m, const machine::RealTimeline& timeline, in
   for (int tick = 0; tick <= measuredTicks + 1; ++tick) {
     m.keyPressed(testing_support::squareTurn(s.headDirection));
     if (!game::runTick(p)) throw std::runtime_error("the snake left its square");
-    const std::int64_t real = machine::monotonicNanoseconds();
+    const std::int64_t real = hosts::monotonicNanoseconds();
     if (tick == 0) continue;
     ends.at.push_back(static_cast<double>(real) * 1e-9);
     ends.late.push_back(static_cast<double>(real - timeline.deadline(m.now())) * 1e-9);
@@ -91,7 +91,7 @@ void report(int option, const TickEnds& ends) {
 
 int main() {
   try {
-    sdl::SdlHost window({1, false}, {100, true}, ".", machine::readWallClock());
+    sdl::SdlHost window({1, false}, {100, true}, ".", hosts::readWallClock());
     machine::Machine m(window.clock(), assets::cp437Font());
     window.connect(m.screen, m);
     for (const int option : {1, 3}) report(option, tickEnds(m, window.timeline(), option));

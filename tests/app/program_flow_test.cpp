@@ -5,7 +5,7 @@
 #include <random>
 
 #include "app/menu_screen.h"
-#include "machine/png/picture_file.h"
+#include "hosts/png/picture_file.h"
 #include "machine/random.h"
 #include "support/program_run.h"
 #include "support/recording_sink.h"
@@ -85,7 +85,7 @@ TEST(ProgramFlow, AfterAGameTheMenuComesBackOnTheOptionPlayedWithTheNameUsed) {
   EXPECT_TRUE(testing_support::bracketsDrawn(menuAgain));
   EXPECT_TRUE(testing_support::statusRowShown(menuAgain)) << "the game stays under the menu";
   EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
-  machine::png::writePng(testing_support::outputPath("menu_over_finished_game.png"), menuAgain);
+  hosts::png::writePng(testing_support::outputPath("menu_over_finished_game.png"), menuAgain);
 }
 
 TEST(ProgramFlow, QuittingWithoutARecordLeavesTheFileByteForByte) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/sprites.h"
-#include "machine/png/picture_file.h"
+#include "hosts/png/picture_file.h"
 #include "support/program_run.h"
 #include "support/screen_reading.h"
 
@@ -77,7 +77,7 @@ TEST(TitleScreen, NothingIsShownUntilThePictureIsWholeAndTheMenuFollowsWithoutAK
   }
   EXPECT_TRUE(testing_support::showsText(firstShown, 12, 5, "OPTIONS"));
 
-  machine::png::writePng(testing_support::outputPath("title_with_first_menu.png"), withMenu);
+  hosts::png::writePng(testing_support::outputPath("title_with_first_menu.png"), withMenu);
 }
 
 TEST(TitleScreen, TextsStandInTheirCellsAndTheCreditDoesNotScroll) {

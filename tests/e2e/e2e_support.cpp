@@ -12,7 +12,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "machine/png/picture_file.h"
+#include "hosts/png/picture_file.h"
 #include "support/screen_reading.h"
 
 namespace e2e {
@@ -127,7 +127,7 @@ void copyShippedRecords(const std::filesystem::path& dir) {
 }
 
 std::optional<machine::Screen::Pixels> readShot(const std::filesystem::path& path) {
-  return machine::png::readPng(path, machine::cgaPalette0);
+  return hosts::png::readPng(path, machine::cgaPalette0);
 }
 
 std::optional<machine::Screen::Pixels> readPlayerView(const std::filesystem::path& path) {
@@ -137,11 +137,11 @@ std::optional<machine::Screen::Pixels> readPlayerView(const std::filesystem::pat
   image.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
   const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
-  if (!read || image.width != machine::png::playerViewWidth ||
-      image.height != machine::png::playerViewHeight) {
+  if (!read || image.width != hosts::png::playerViewWidth ||
+      image.height != hosts::png::playerViewHeight) {
     return std::nullopt;
   }
-  constexpr int width = machine::png::playerViewWidth;
+  constexpr int width = hosts::png::playerViewWidth;
   const auto colourAt = [&](int x, int y) {
     const std::uint8_t* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
     return machine::Rgb{p[0], p[1], p[2]};

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/settings.h"
 #include "e2e_support.h"
-#include "machine/picture_area.h"
+#include "hosts/picture_area.h"
+#include "hosts/sdl/settings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -86,7 +86,7 @@ class WindowRun : public ::testing::Test {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(p.width * p.height * 3));
     in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     if (!in) return std::nullopt;
-    const machine::Rectangle area = machine::pictureArea(p.width, p.height);
+    const hosts::Rectangle area = hosts::pictureArea(p.width, p.height);
     for (int y = 0; y < machine::Screen::height; ++y) {
       for (int x = 0; x < machine::Screen::width; ++x) {
         const int wx = area.x + static_cast<int>((x + 0.5) * area.width / machine::Screen::width);
@@ -200,7 +200,7 @@ bool barsAreBlack(const std::filesystem::path& ppm) {
   in.get();
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width * height * 3));
   in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-  const machine::Rectangle area = machine::pictureArea(width, height);
+  const hosts::Rectangle area = hosts::pictureArea(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const bool inside =
@@ -441,10 +441,11 @@ TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsR
     game.signal(SIGTERM);
     ASSERT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
   }
-  const app::Settings stored = app::parseSettings(readFile(settingsFile()));
+  const hosts::sdl::Settings stored = hosts::sdl::parseSettings(readFile(settingsFile()));
   EXPECT_EQ(stored.volume, 80);
   EXPECT_FALSE(stored.mute) << "--mute is the run's, not the file's";
-  EXPECT_EQ(stored.windowSize, (app::WindowSize{800, 600})) << "the size, when the game ended";
+  EXPECT_EQ(stored.windowSize, (hosts::sdl::WindowSize{800, 600}))
+      << "the size, when the game ended";
   {
     // The next start opens the window the player left.
     e2e::Process game(launch({e2e::binary(), "--mute"}));
@@ -471,9 +472,9 @@ TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsR
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
   }
-  const app::Settings last = app::parseSettings(readFile(settingsFile()));
+  const hosts::sdl::Settings last = hosts::sdl::parseSettings(readFile(settingsFile()));
   EXPECT_TRUE(last.mute) << "switched off in the window";
-  EXPECT_EQ(last.windowSize, (app::WindowSize{800, 600})) << "--scale 1 was that run's only";
+  EXPECT_EQ(last.windowSize, (hosts::sdl::WindowSize{800, 600})) << "--scale 1 was that run's only";
 }
 
 TEST_F(WindowRun, ADamagedSettingsFileIsOneLineAndTheGameStarts) {

@@ -46,7 +46,7 @@ class CloseDuringAGame : public ::testing::Test {
     program.press(at, keys::enter);
     FanfareEar ear(fanfareHeard);
     program.m.tones.addSink(&ear);
-    machine::headless::VirtualClock& clock = program.h.clock;
+    hosts::VirtualClock& clock = program.h.clock;
     clock.onWait([&](machine::Time until) {
       const machine::Time length = until - clock.now();
       if (length == tickPause && closeNow(clock.now())) {

@@ -58,7 +58,7 @@ struct QuittingProgram {
     }
     return 0;
   }
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::Machine m;
   game::Program p{m, {}, &assets::spriteSet()};
 };

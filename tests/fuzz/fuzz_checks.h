@@ -22,15 +22,15 @@
 
 #include "assets/font.h"
 #include "game/state.h"
+#include "hosts/virtual_clock.h"
+#include "key_scripts/key_recorder.h"
+#include "key_scripts/key_script.h"
+#include "key_scripts/script_time.h"
 #include "machine/conversions.h"
 #include "machine/failure.h"
-#include "machine/headless/virtual_clock.h"
-#include "machine/key_recorder.h"
-#include "machine/key_script.h"
 #include "machine/machine.h"
 #include "machine/music.h"
 #include "machine/screen.h"
-#include "machine/script_time.h"
 #include "machine/text_grid.h"
 #include "machine/tone_queue.h"
 #include "records/records_file.h"
@@ -90,7 +90,7 @@ class TimelineChecker : public machine::AudioSink {
 // Several music texts (the input split at each byte 0) played in turn, as the game plays its
 // tunes: settings carry over, a broken command fails with error 5 and the next text goes on.
 inline void checkMusicTexts(Bytes input) {
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::ToneQueue tones(clock);
   TimelineChecker checker(clock);
   tones.addSink(&checker);
@@ -338,7 +338,7 @@ struct LoadedRecords {
 };
 
 inline LoadedRecords loadRecordsFrom(const std::filesystem::path& directory) {
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::Machine m(clock, assets::cp437Font(), directory);
   game::Program p{m, {}, nullptr};
   try {
@@ -376,7 +376,7 @@ inline void checkRecordsFile(Bytes input) {
   }
 
   {
-    machine::headless::VirtualClock clock;
+    hosts::VirtualClock clock;
     machine::Machine m(clock, assets::cp437Font(), scratch.path());
     game::Program p{m, {}, nullptr};
     p.state.speedFactor = static_cast<game::Int>(loaded.speedFactor);
@@ -407,10 +407,10 @@ inline void checkRecordsFile(Bytes input) {
 inline void checkKeyScript(Bytes input) {
   const std::string_view text = textOf(input);
   const long lineCount = std::count(text.begin(), text.end(), '\n') + 1;
-  machine::KeyScript script;
+  key_scripts::KeyScript script;
   try {
-    script = machine::parseKeyScript(text);
-  } catch (const machine::KeyScriptError& error) {
+    script = key_scripts::parseKeyScript(text);
+  } catch (const key_scripts::KeyScriptError& error) {
     require(error.line() >= 1 && error.line() <= lineCount,
             "a script error names line " + std::to_string(error.line()));
     return;
@@ -418,24 +418,24 @@ inline void checkKeyScript(Bytes input) {
   machine::Time previous = 0;
   int previousLine = 0;
   std::string rewritten;
-  for (const machine::ScriptEvent& event : script.events) {
+  for (const key_scripts::ScriptEvent& event : script.events) {
     require(event.at >= previous, "the script's events are not in time order");
     require(event.line >= previousLine && event.line >= 1 && event.line <= lineCount,
             "an event names a wrong line");
     previous = event.at;
     previousLine = event.line;
-    if (event.action == machine::ScriptEvent::Action::key) {
-      rewritten += machine::keyLine(event.at, event.key) + "\n";
+    if (event.action == key_scripts::ScriptEvent::Action::key) {
+      rewritten += key_scripts::keyLine(event.at, event.key) + "\n";
     }
   }
-  const machine::KeyScript reread = machine::parseKeyScript(rewritten);
+  const key_scripts::KeyScript reread = key_scripts::parseKeyScript(rewritten);
   std::size_t k = 0;
-  for (const machine::ScriptEvent& event : script.events) {
-    if (event.action != machine::ScriptEvent::Action::key) continue;
+  for (const key_scripts::ScriptEvent& event : script.events) {
+    if (event.action != key_scripts::ScriptEvent::Action::key) continue;
     require(k < reread.events.size(), "a key written back was lost");
-    const machine::ScriptEvent& back = reread.events[k++];
+    const key_scripts::ScriptEvent& back = reread.events[k++];
     require(back.key == event.key, "a key written back reads as another key");
-    require(machine::scriptMilliseconds(back.at) == machine::scriptMilliseconds(event.at),
+    require(key_scripts::scriptMilliseconds(back.at) == key_scripts::scriptMilliseconds(event.at),
             "a key written back reads at another time");
   }
   require(k == reread.events.size(), "keys written back read as more keys");

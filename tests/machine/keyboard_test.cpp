@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "machine/headless/virtual_clock.h"
+#include "hosts/virtual_clock.h"
 #include "machine/tone_queue.h"
 #include "support/recording_sink.h"
 
@@ -78,7 +78,7 @@ TEST(Keyboard, BreakIsReadFirstTakesNoRoomAndSilencesAtOnce) {
 }
 
 TEST(Keyboard, BreakEmptiesTheToneQueue) {
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::ToneQueue tones(clock);
   testing_support::RecordingSink sink;
   tones.addSink(&sink);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "machine/headless/virtual_clock.h"
+#include "hosts/virtual_clock.h"
 #include "machine/machine.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 TEST(MachineFont, TextIsPrintedWithTheFontTheMachineWasGiven) {
   machine::Font frames{};
   for (auto& glyph : frames) glyph = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::Machine m(clock, frames);
   m.locate(3, 5);
   m.printText("A\xAE");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/headless/virtual_clock.h"
+#include "hosts/virtual_clock.h"
 #include "support/recording_sink.h"
 #include "support/test_support.h"
 
@@ -41,7 +41,7 @@ class MusicTest : public testing::Test {
     return testing_support::failureOf([&] { music.play(text); });
   }
 
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::ToneQueue tones{clock};
   machine::MusicPlayer music{tones};
   testing_support::RecordingSink sink;

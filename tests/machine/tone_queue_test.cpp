@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "hosts/virtual_clock.h"
 #include "machine/failure.h"
-#include "machine/headless/virtual_clock.h"
 #include "support/recording_sink.h"
 
 namespace {
@@ -29,7 +29,7 @@ class ToneQueueTest : public testing::Test {
     return clock.now();
   }
 
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::ToneQueue tones{clock};
   testing_support::RecordingSink sink;
   int waits = 0;
@@ -133,7 +133,7 @@ TEST(ToneQueueBreak, ABreakDuringAForegroundWaitStartsTheEntryAtTheBreak) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.breakAt);
-    machine::headless::VirtualClock clock;
+    hosts::VirtualClock clock;
     machine::ToneQueue tones{clock};
     testing_support::RecordingSink sink;
     tones.addSink(&sink);

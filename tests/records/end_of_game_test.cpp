@@ -179,7 +179,7 @@ TEST(EndOfGame, TheResultWaitCountsPassesBySpeedFactor) {
     EXPECT_EQ(game.h.m.now(), (1201 + 3 * speed) * game::resultPass) << "speed byte " << speed;
     // The last pass showed the time of its start, one pass before the end.
     const machine::LocalTime lastShown =
-        machine::headless::addTime({1987, 3, 5, 13, 5, 7, 0}, game.h.m.now() - game::resultPass);
+        hosts::addTime({1987, 3, 5, 13, 5, 7, 0}, game.h.m.now() - game::resultPass);
     EXPECT_TRUE(testing_support::showsText(game.h.m.screen, 24, 31, machine::clockText(lastShown)))
         << "the clock runs during the wait";
   }

@@ -7,7 +7,7 @@
 
 #include "game/snake.h"
 #include "game/state.h"
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "machine/backend.h"
+#include "machine/host.h"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assets/font.h"
-#include "machine/headless/virtual_clock.h"
+#include "hosts/virtual_clock.h"
 #include "machine/machine.h"
 
 namespace testing_support {
@@ -32,7 +32,7 @@ struct HeadlessMachine {
   explicit HeadlessMachine(machine::LocalTime start = {1987, 3, 5, 13, 5, 7, 0})
       : clock(start), m(clock, assets::cp437Font(), dir.path()) {}
   TempDir dir;
-  machine::headless::VirtualClock clock;
+  hosts::VirtualClock clock;
   machine::Machine m;
 };
 

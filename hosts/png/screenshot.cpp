@@ -1,0 +1,74 @@
+#include "hosts/png/screenshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hosts/png/picture_file.h"
+
+namespace hosts::png {
+namespace {
+
+// The number of a name durlo-NNNN.png (four digits or more), 0 for any other name.
+int shotNumber(std::string_view name) {
+  if (!name.starts_with("durlo-") || !name.ends_with(".png")) return 0;
+  const std::string_view digits = name.substr(6, name.size() - 10);
+  int number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (digits.size() < 4 || error != std::errc{} || end != digits.data() + digits.size()) return 0;
+  return number;
+}
+
+std::string shotName(int number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "durlo-%04d.png", number);
+  return name;
+}
+
+}  // namespace
+
+std::filesystem::path saveScreenshot(const std::filesystem::path& folder,
+                                     const machine::Screen& screen) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  int highest = 0;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    highest = std::max(highest, shotNumber(it->path().filename().string()));
+  }
+  if (error)
+    throw std::runtime_error("cannot save a screenshot in " + folder.string() + ": " +
+                             error.message());
+  for (int number = highest + 1;; ++number) {
+    const std::filesystem::path path = folder / shotName(number);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      throw std::runtime_error("cannot save the screenshot " + path.string() + ": " +
+                               std::strerror(errno));
+    }
+    ::close(fd);
+    try {
+      // The claimed name is ours: the whole picture is renamed over it
+      // (black while the display is switched off, as the player sees it then).
+      std::vector<std::uint8_t> rgb = playerViewRgb(screen.pixels(), screen.palette());
+      if (!screen.displayEnabled()) std::fill(rgb.begin(), rgb.end(), std::uint8_t{0});
+      writeRgbPng(path, playerViewWidth, playerViewHeight, rgb);
+    } catch (...) {
+      std::filesystem::remove(path, error);
+      throw;
+    }
+    return path;
+  }
+}
+
+}  // namespace hosts::png

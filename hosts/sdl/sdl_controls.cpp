@@ -1,0 +1,113 @@
+#include "hosts/sdl/sdl_controls.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+
+#include "hosts/png/screenshot.h"
+
+namespace hosts::sdl {
+namespace {
+
+constexpr Uint32 noticeMs = 3000;
+constexpr int volumeStep = 10;
+
+// The event that ends a notice; its code tells which notice.
+Uint32 noticeEvent() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// The timer's thread only asks the window's wait to look at the title again.
+Uint32 endOfNotice(Uint32, void* which) {
+  SDL_Event event{};
+  event.type = noticeEvent();
+  event.user.code = static_cast<Sint32>(reinterpret_cast<std::intptr_t>(which));
+  SDL_PushEvent(&event);
+  return 0;
+}
+
+std::string soundText(const SoundSettings& sound) {
+  return "volume " + std::to_string(sound.volume) + (sound.mute ? ", sound off" : "");
+}
+
+}  // namespace
+
+SdlControls::SdlControls(SdlWindow& window, SdlAudio* audio, const SoundSettings& sound,
+                         std::filesystem::path shotFolder)
+    : window_(window), audio_(audio), shotFolder_(std::move(shotFolder)) {
+  timerStarted_ = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+  sound_ = sound;
+  sound_.volume = std::clamp(sound_.volume, 0, 100);
+  if (audio_) audio_->setVolume(sound_.mute ? 0.0 : sound_.volume / 100.0);
+}
+
+SdlControls::~SdlControls() {
+  if (timer_) SDL_RemoveTimer(timer_);
+  if (timerStarted_) SDL_QuitSubSystem(SDL_INIT_TIMER);
+}
+
+void SdlControls::handle(const SDL_Event& event, WindowCommand command) {
+  if (event.type == noticeEvent() && noticeEvent() != static_cast<Uint32>(-1)) {
+    if (event.user.code == notices_) window_.setTitle("DURLO");  // the last notice is over
+    return;
+  }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    window_.windowedSize();  // remembered while the player gives the size
+  }
+  SoundSettings sound = sound_;
+  switch (command) {
+    case WindowCommand::toggleFullscreen:
+      if (changed_) changed_(Setting::fullscreen);
+      return;
+    case WindowCommand::screenshot:
+      screenshot();
+      return;
+    case WindowCommand::volumeUp:
+    case WindowCommand::volumeDown:
+      sound.volume = std::clamp(
+          sound.volume + (command == WindowCommand::volumeUp ? volumeStep : -volumeStep), 0, 100);
+      setSound(sound);
+      if (changed_) changed_(Setting::volume);
+      return;
+    case WindowCommand::toggleMute:
+      sound.mute = !sound.mute;
+      setSound(sound);
+      if (changed_) changed_(Setting::mute);
+      return;
+    case WindowCommand::none:
+      return;
+  }
+}
+
+// The speaker's level and the title follow the new sound settings.
+void SdlControls::setSound(const SoundSettings& sound) {
+  sound_ = sound;
+  if (audio_) audio_->setVolume(sound_.mute ? 0.0 : sound_.volume / 100.0);
+  notice(soundText(sound_));
+}
+
+void SdlControls::notice(const std::string& text) {
+  window_.setTitle("DURLO \u2014 " + text);
+  ++notices_;
+  if (timer_) SDL_RemoveTimer(timer_);
+  timer_ = SDL_AddTimer(noticeMs, &endOfNotice,
+                        reinterpret_cast<void*>(static_cast<std::intptr_t>(notices_)));
+}
+
+// The picture as the player sees it, in the pictures folder; a failure is told, the game goes
+// on.
+void SdlControls::screenshot() {
+  if (!screen_) return;
+  try {
+    const std::filesystem::path saved = png::saveScreenshot(shotFolder_, *screen_);
+    std::fprintf(stderr, "durlo: screenshot saved as %s\n", saved.c_str());
+    notice("saved " + saved.filename().string());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "durlo: %s\n", e.what());
+    notice("screenshot not saved");
+  }
+}
+
+}  // namespace hosts::sdl

@@ -1,0 +1,20 @@
+// The size of the window's pixels as the window system has them. SDL's own idea of it can be
+// wrong: on an X server without a window manager, SDL takes a request for full screen as
+// done though the window keeps its size, and keeps the screen's size after going back.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+namespace hosts::sdl {
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
+// What the X server says of the window; nothing on other window systems (SDL is right there).
+std::optional<PixelSize> windowSystemSize(SDL_Window* window);
+
+}  // namespace hosts::sdl

@@ -1,0 +1,98 @@
+// The window: the 320 × 200 picture on a 4:3 area, sharply scaled.
+//
+// Checklist of what it implements:
+// - a window titled "DURLO" of scale × 320 by scale × 240 pixels, resizable, or desktop full
+//   screen; the picture keeps 4:3 with black bars, whatever the window's shape;
+// - shows what it is given at once: when to show it is the clock's business;
+// - sharp scaling: the picture is enlarged by the largest whole factor that fits each axis,
+//   nearest-neighbour, into an intermediate texture, which is then filtered linearly to the
+//   final size, so that pixels stay crisp and even at any size;
+// - black while the display is switched off;
+// - the picture fits the window's pixels as the window system has them, which SDL can get
+//   wrong (an X server without a window manager refuses full screen silently);
+// - on a software OpenGL (llvmpipe and the like), which would cost the processor dearly, it
+//   scales on the processor straight into the window's pixels and sends only the rows that
+//   changed, unless SDL_RENDER_DRIVER asks for one of SDL's renderers.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "hosts/sdl/sdl_drawable.h"
+#include "hosts/sdl/sharp_scaler.h"
+#include "machine/host.h"
+
+namespace hosts::sdl {
+
+// There is no display to open a window on (no X11 or Wayland session, or it fails).
+class NoDisplay : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowSettings {
+  int scale = 3;
+  bool fullscreen = false;
+  int width = 0, height = 0;  // the window's size, when given instead of the scale
+};
+
+class SdlWindow : public machine::Display {
+ public:
+  explicit SdlWindow(const WindowSettings& settings);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Sets what the window system keeps for the window (its smallest size, 320 × 240) once the
+  // first picture is shown.
+  void finishOpening();
+  // The window's icon, `width` × `height` pixels of three bytes (red, green, blue), rows
+  // from the top.
+  void setIcon(std::span<const std::uint8_t> rgb, int width, int height);
+  // Shows the picture (black while the display is off).
+  void present(const machine::Screen& screen) override;
+  void toggleFullscreen() override;
+  bool fullscreen() const;
+  // The size of the window when it is neither full screen nor maximised, in the desktop's
+  // units (the last such size while it is).
+  std::pair<int, int> windowedSize();
+  void setTitle(const std::string& title);
+  // The display's refresh period in nanoseconds.
+  std::int64_t refreshPeriod() const;
+  const std::string& rendererName() const { return rendererName_; }
+
+ private:
+  void release();
+  void createRenderer();
+  void createTextures();
+  void presentOnSurface(const machine::Screen& screen);
+  void useRendererAfterAll();
+  PixelSize shownSize(int width, int height);
+  static int watch(void* self, SDL_Event* event);
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;  // 320 × 200
+  SDL_Texture* sharp_ = nullptr;    // the picture enlarged by whole factors
+  int sharpX_ = 0, sharpY_ = 0;     // its factors
+  bool onSurface_ = false;          // drawing into the window's pixels, without a renderer
+  bool surfaceStale_ = true;        // the window's pixels need drawing whole
+  bool texturesLost_ = false;       // the renderer's device was reset
+  bool sizeStale_ = true;           // the window system's size is to be asked again
+  std::optional<PixelSize> windowSystemSize_;
+  SharpScaler scaler_;
+  std::pair<int, int> windowedSize_;
+  std::string rendererName_;
+};
+
+// Whether a window event means the picture has to be shown again (resized, uncovered, the
+// renderer's contents lost).
+bool losesPicture(const SDL_Event& event);
+
+}  // namespace hosts::sdl
