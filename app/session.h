@@ -35,9 +35,8 @@ class SessionFiles : public machine::InputSink {
   // Opens the sound log and starts the recording, whose first line gives `start` (the clock
   // as read for the random seed); throws CannotStart when either cannot be written. Made
   // before the machine, so that its sinks outlive it. Shots go to `writePicture`.
-  SessionFiles(
-      const Options& options, const machine::LocalTime& start, PictureWriter writePicture,
-      key_scripts::KeyRecorder::Flush recordingFlush = key_scripts::KeyRecorder::Flush::eachLine);
+  SessionFiles(const Options& options, const machine::LocalTime& start, PictureWriter writePicture,
+               key_scripts::KeyRecorder::Flush recordingFlush);
 
   // The machine whose keyboard, tones and screen the files follow.
   void attach(machine::Machine& m);

@@ -3,16 +3,14 @@
 #include <chrono>
 
 #include "hosts/poll_wait.h"
-#include "machine/screen.h"
 
 namespace hosts {
 
 VirtualClock::VirtualClock(machine::LocalTime start) : start_(start) {}
 
-// A wait takes no real time: the picture is shown, then the events up to `until` happen.
+// A wait takes no real time: the events up to `until` happen.
 void VirtualClock::waitUntil(machine::Time until) {
   if (onWait_) onWait_(until);
-  if (display_ && screen_) display_->present(*screen_);
   events_.runDue(until);
 }
 

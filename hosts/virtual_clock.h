@@ -31,19 +31,12 @@ class VirtualClock : public machine::Clock {
   void waitForPoll(machine::Time quantum, machine::Time limit,
                    const machine::LocalTime* shown) override;
 
-  // The display that sees the picture at every waiting point where it changed.
-  void setDisplay(machine::Display* display, const machine::Screen* screen) {
-    display_ = display;
-    screen_ = screen;
-  }
   // Called at the start of every wait with the time it waits for (tests count waits with it).
   void onWait(std::function<void(machine::Time)> observer) { onWait_ = std::move(observer); }
 
  private:
   machine::LocalTime start_;
   EventQueue events_;
-  machine::Display* display_ = nullptr;
-  const machine::Screen* screen_ = nullptr;
   std::function<void(machine::Time)> onWait_;
 };
 

@@ -1,38 +1,21 @@
-// The three small interfaces a back end implements: a display, a clock with its event
-// source, and an audio sink. `machine/headless` and `machine/sdl` implement them; everything
-// above runs unchanged on both.
+// The small interfaces a host implements for the machine: a display, a clock with its event
+// source, and an audio sink, and where the host hands the player's keys. The hosts in hosts/
+// (headless, sdl, web) implement them; everything in machine/ and above runs unchanged on
+// each.
 #pragma once
 
-#include <algorithm>
-#include <cstdint>
 #include <functional>
 
+#include "machine/key.h"
+#include "machine/local_time.h"
 #include "machine/time.h"
+#include "machine/tone_entry.h"
 
 namespace machine {
 
 class Screen;
 
-// A wait that only a key ends.
-inline constexpr Time noLimit = INT64_MAX / 4;
-
-// Local date and time of day, to the nanosecond.
-struct LocalTime {
-  int year = 1987, month = 1, day = 1;
-  int hour = 0, minute = 0, second = 0;
-  std::int64_t nanosecond = 0;
-};
-
-// A key as the PC keyboard gives it: character code (0 for keys without one) and scan code.
-struct Key {
-  std::uint8_t code = 0;
-  std::uint8_t scan = 0;
-  friend bool operator==(const Key&, const Key&) = default;
-};
-
-inline constexpr Key breakKey{3, 0};  // Ctrl+Break
-
-// Where a back end hands what the player does.
+// Where a host hands what the player does.
 class InputSink {
  public:
   virtual ~InputSink() = default;
@@ -49,16 +32,6 @@ class Display {
   virtual void present(const Screen& screen) = 0;
   // Alt+Enter and F11: full screen on or off, where the host has one.
   virtual void toggleFullscreen() {}
-};
-
-// One entry of the tone timeline as it starts: a frequency in hertz or 0 for a silence, its
-// length in sound units, its start in program time (always a multiple of soundUnit).
-struct ToneEntry {
-  Time start = 0;
-  int frequency = 0;
-  int units = 0;
-  bool foreground = false;
-  friend bool operator==(const ToneEntry&, const ToneEntry&) = default;
 };
 
 // Renders the tone timeline. The timeline is decided by the clock; a sink only plays it.
@@ -90,13 +63,9 @@ class Clock {
   // program time to a poll (now + k × quantum, k ≥ 1, at most `limit`) no later than the
   // first at which something could be new: an event has happened (a key reached the buffer),
   // or, with `shown`, the local time reads another clock text (hh:mm:ss) than `shown`. What
-  // the program then sees is what the polling loop would have seen at that poll. This one
-  // simply waits one poll; a host's own wakes only when something is new
-  // (machine/poll_wait.h).
-  virtual void waitForPoll(Time quantum, Time limit, const LocalTime* shown) {
-    static_cast<void>(shown);
-    waitUntil(std::min(now() + quantum, limit));
-  }
+  // the program then sees is what the polling loop would have seen at that poll
+  // (hosts/poll_wait.h works such polls out).
+  virtual void waitForPoll(Time quantum, Time limit, const LocalTime* shown) = 0;
 };
 
 }  // namespace machine

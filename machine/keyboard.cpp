@@ -34,11 +34,4 @@ std::string Keyboard::readKey() {
   return std::string(1, static_cast<char>(key.code));
 }
 
-// Forgets every waiting key, a pending break included.
-void Keyboard::clear() {
-  first_ = 0;
-  count_ = 0;
-  breakPending_ = false;
-}
-
 }  // namespace machine

@@ -17,14 +17,13 @@ class Keyboard {
   // `onBreak` silences the sound when the break key arrives.
   explicit Keyboard(std::function<void()> onBreak = {});
 
-  // A key from the back end; lost when the buffer already holds 15. The break key is not
+  // A key from the host; lost when the buffer already holds 15. The break key is not
   // queued: it calls onBreak at once and makes the next readKey return code 3.
   void press(Key key);
   // The oldest waiting key without waiting: empty, one character, or code 0 and the scan
   // code for a key without a character code.
   std::string readKey();
   std::size_t waiting() const { return count_; }
-  void clear();
 
  private:
   std::function<void()> onBreak_;

@@ -92,7 +92,6 @@ class Machine : public InputSink {
   // --- waiting (all of it goes through the clock)
   Time now() const { return clock_.now(); }
   void waitUntil(Time until) { clock_.waitUntil(until); }
-  void waitFor(Time duration) { clock_.waitUntil(clock_.now() + duration); }
   // Between two polls of a key wait that polls every `quantum` until `limit`: on to the first
   // poll at which a key may wait or, with `clockShown`, the clock text last read would
   // change. The polls in between would have seen and printed nothing new.

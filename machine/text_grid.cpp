@@ -44,12 +44,6 @@ void TextGrid::locate(int row, int column) {
   column_ = column;
 }
 
-// Another row, the same column.
-void TextGrid::locateRow(int row) {
-  if (row < 1 || row > rows) raise(5);
-  row_ = row;
-}
-
 // A text that does not fit in the room left on the row starts on the next one, unless the
 // cursor already stands at its start.
 void TextGrid::printText(std::string_view text) {

@@ -24,7 +24,6 @@ class TextGrid {
 
   // Moves the cursor; rows 1..25, columns 1..40, otherwise error 5.
   void locate(int row, int column);
-  void locateRow(int row);  // keeps the column
   // Writes the characters at the cursor with the fit rule, the control codes, the wrap past
   // column 40 and the scrolling of rows 2..24; no line end.
   void printText(std::string_view text);

@@ -16,6 +16,9 @@ inline constexpr Time timerHz = 1193182;
 inline constexpr Time clockTick = 65536;
 inline constexpr Time soundUnit = clockTick / 32;  // 2048 periods, about 1.716 ms
 
+// A wait that only a key ends.
+inline constexpr Time noLimit = INT64_MAX / 4;
+
 // Program time of a whole number of milliseconds, to the nearest timer period.
 constexpr Time fromMilliseconds(std::int64_t ms) {
   return (ms * timerHz + 500) / 1000;

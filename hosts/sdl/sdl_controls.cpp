@@ -34,13 +34,13 @@ std::string soundText(const SoundSettings& sound) {
 
 }  // namespace
 
-SdlControls::SdlControls(SdlWindow& window, SdlAudio* audio, const SoundSettings& sound,
+SdlControls::SdlControls(SdlWindow& window, SdlAudio& audio, const SoundSettings& sound,
                          std::filesystem::path shotFolder)
     : window_(window), audio_(audio), shotFolder_(std::move(shotFolder)) {
   timerStarted_ = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
   sound_ = sound;
   sound_.volume = std::clamp(sound_.volume, 0, 100);
-  if (audio_) audio_->setVolume(sound_.mute ? 0.0 : sound_.volume / 100.0);
+  audio_.setVolume(sound_.mute ? 0.0 : sound_.volume / 100.0);
 }
 
 SdlControls::~SdlControls() {
@@ -84,7 +84,7 @@ void SdlControls::handle(const SDL_Event& event, WindowCommand command) {
 // The speaker's level and the title follow the new sound settings.
 void SdlControls::setSound(const SoundSettings& sound) {
   sound_ = sound;
-  if (audio_) audio_->setVolume(sound_.mute ? 0.0 : sound_.volume / 100.0);
+  audio_.setVolume(sound_.mute ? 0.0 : sound_.volume / 100.0);
   notice(soundText(sound_));
 }
 

@@ -36,8 +36,8 @@ enum class Setting { fullscreen, volume, mute };
 
 class SdlControls {
  public:
-  // `audio` is the speaker (nothing without a device); shots go into `shotFolder`.
-  SdlControls(SdlWindow& window, SdlAudio* audio, const SoundSettings& sound,
+  // `audio` is the speaker (silent without a device); shots go into `shotFolder`.
+  SdlControls(SdlWindow& window, SdlAudio& audio, const SoundSettings& sound,
               std::filesystem::path shotFolder);
   ~SdlControls();
   SdlControls(const SdlControls&) = delete;
@@ -59,7 +59,7 @@ class SdlControls {
   void screenshot();
 
   SdlWindow& window_;
-  SdlAudio* audio_;
+  SdlAudio& audio_;
   SoundSettings sound_;
   std::filesystem::path shotFolder_;
   const machine::Screen* screen_ = nullptr;

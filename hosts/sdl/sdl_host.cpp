@@ -29,7 +29,7 @@ SdlHost::SdlHost(const WindowSettings& settings, const SoundSettings& sound,
     : window_(settings),
       timeline_(monotonicNanoseconds()),
       audio_(timeline_),
-      controls_(window_, &audio_, sound, shotFolder),
+      controls_(window_, audio_, sound, shotFolder),
       clock_(window_, window_.refreshPeriod(), keys_, timeline_, startReading) {
   std::signal(SIGHUP, onHangUp);
   clock_.whileWaiting([this](std::int64_t realNow) {

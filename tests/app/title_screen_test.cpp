@@ -15,7 +15,7 @@ namespace {
 using machine::Screen;
 using testing_support::ms;
 
-// Keeps every picture the back end is given, with the state of the display switch.
+// Keeps every picture the host is given, with the state of the display switch.
 struct RecordingDisplay : machine::Display {
   void present(const Screen& screen) override {
     if (pictures.size() < 3) pictures.push_back(screen.pixels());
@@ -45,7 +45,8 @@ TEST(TitleScreen, NothingIsShownUntilThePictureIsWholeAndTheMenuFollowsWithoutAK
   testing_support::ProgramRun run;
   run.installRecords(testing_support::shippedRecords());
   RecordingDisplay display;
-  run.h.clock.setDisplay(&display, &run.m.screen);
+  // Every waiting point shows the picture as it stands, as a window's clock may.
+  run.h.clock.onWait([&](machine::Time) { display.present(run.m.screen); });
   Screen withMenu;
   run.at(ms(100), [&] { withMenu = run.m.screen; });
   run.closeAt(ms(200));

@@ -61,7 +61,7 @@ TEST_F(SoundsTest, AfterTheStartTuneTheEatingToneDoesNotDelayTheGame) {
 
 TEST_F(SoundsTest, RecordFanfareRisesThroughFiveOctavesAndStallsThePlay862Units) {
   assets::playStartTune(m());
-  m().waitFor(units(68));  // the tune has ended
+  m().waitUntil(m().now() + units(68));  // the tune has ended
   sink.entries.clear();
   const Time start = m().now();
   assets::playRecordFanfare(m());
@@ -88,7 +88,7 @@ TEST_F(SoundsTest, RecordFanfareRisesThroughFiveOctavesAndStallsThePlay862Units)
 
 TEST_F(SoundsTest, TimeUpSoundIsQueuedAtOnceAndTheLossToneWaitsItsTurn) {
   assets::playStartTune(m());
-  m().waitFor(units(68));
+  m().waitUntil(m().now() + units(68));
   sink.entries.clear();
   const Time start = m().now();
   assets::playTimeUpSound(m());

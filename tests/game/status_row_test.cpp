@@ -64,7 +64,7 @@ TEST_F(StatusRowTest, DigitsShowTheLastThreePlacesOfAnyScore) {
 TEST_F(StatusRowTest, ClockGoesToRow24AndTheCursorComesBack) {
   startGame(1);
   hm.m.locate(23, 1);
-  hm.m.waitFor(machine::fromMilliseconds(3000));
+  hm.m.waitUntil(hm.m.now() + machine::fromMilliseconds(3000));
   game::showClock(p);
   EXPECT_EQ(hm.m.cursorRow(), 23);
   EXPECT_EQ(hm.m.cursorColumn(), 1);

@@ -92,12 +92,4 @@ TEST(Keyboard, BreakEmptiesTheToneQueue) {
   EXPECT_EQ(keyboard.readKey(), "\x03");
 }
 
-TEST(Keyboard, ClearForgetsWaitingKeysAndAPendingBreak) {
-  Keyboard keyboard;
-  keyboard.press(Key{'a', 30});
-  keyboard.press(machine::breakKey);
-  keyboard.clear();
-  EXPECT_EQ(keyboard.readKey(), "");
-}
-
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(PlayToneTest, BelowThirtySevenHertzIsError5AndSoundsNothing) {
 TEST_F(PlayToneTest, ADurationOfZeroSilencesAndEmptiesTheQueue) {
   h.m.playMusic("MB");
   for (int i = 0; i < 5; ++i) h.m.playTone(300, 1);
-  h.m.waitFor(100);
+  h.m.waitUntil(h.m.now() + 100);
   h.m.playTone(300, 0);
   EXPECT_EQ(h.m.tones.queued(), 0u);
   EXPECT_EQ(sink.silences, std::vector<machine::Time>{100});

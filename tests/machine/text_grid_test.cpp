@@ -305,12 +305,6 @@ TEST_F(TextGridTest, LocateOutsideTheGridFailsWith5AndKeepsTheCursor) {
     EXPECT_EQ(failureOf([&] { text.locate(row, column); }), 5) << row << "," << column;
     EXPECT_EQ(cursor(), (Cell{7, 9}));
   }
-  for (const int row : {0, 26, -1}) {
-    EXPECT_EQ(failureOf([&] { text.locateRow(row); }), 5) << row;
-    EXPECT_EQ(cursor(), (Cell{7, 9}));
-  }
-  text.locateRow(25);
-  EXPECT_EQ(cursor(), (Cell{25, 9}));
   text.locate(25, 40);
   EXPECT_EQ(cursor(), (Cell{25, 40}));
   text.locate(1, 1);

@@ -27,7 +27,9 @@ class WindowControls : public ::testing::Test {
 
   testing_support::TempDir dir;
   hosts::sdl::SdlWindow window{{1, false}};
-  hosts::sdl::SdlControls controls{window, nullptr, {85, false}, dir.path() / "Pictures"};
+  hosts::RealTimeline timeline{0};
+  hosts::sdl::SdlAudio audio{timeline};  // never started: no device
+  hosts::sdl::SdlControls controls{window, audio, {85, false}, dir.path() / "Pictures"};
   machine::Screen screen;
   std::vector<Setting> changes;
 };
