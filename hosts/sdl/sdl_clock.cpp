@@ -39,7 +39,7 @@ void SdlClock::handle(const SDL_Event& event) {
   if (losesPicture(event)) presenter_.showAgain();
   if (closing_) return;
   const Translation t = keys_.translate(event);
-  if (t.command == WindowCommand::toggleFullscreen) {
+  if (t.command == machine::pc::HostCommand::toggleFullscreen) {
     display_.toggleFullscreen();
     presenter_.showAgain();
   }

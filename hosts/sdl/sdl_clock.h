@@ -47,7 +47,7 @@ class SdlClock : public RealTimeClock {
 
   // What the window's own events and keys do (screenshots, sound, its size); told of every
   // event but the close, with the command of its keys, after full screen was toggled.
-  using WindowEvents = std::function<void(const SDL_Event&, WindowCommand)>;
+  using WindowEvents = std::function<void(const SDL_Event&, machine::pc::HostCommand)>;
   // The screen to show, where keys go, and what the window's own events do.
   void attach(const machine::Screen& screen, machine::InputSink& inputs, WindowEvents window);
 

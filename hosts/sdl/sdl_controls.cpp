@@ -48,7 +48,7 @@ SdlControls::~SdlControls() {
   if (timerStarted_) SDL_QuitSubSystem(SDL_INIT_TIMER);
 }
 
-void SdlControls::handle(const SDL_Event& event, WindowCommand command) {
+void SdlControls::handle(const SDL_Event& event, machine::pc::HostCommand command) {
   if (event.type == noticeEvent() && noticeEvent() != static_cast<Uint32>(-1)) {
     if (event.user.code == notices_) window_.setTitle("DURLO");  // the last notice is over
     return;
@@ -58,25 +58,25 @@ void SdlControls::handle(const SDL_Event& event, WindowCommand command) {
   }
   SoundSettings sound = sound_;
   switch (command) {
-    case WindowCommand::toggleFullscreen:
+    case machine::pc::HostCommand::toggleFullscreen:
       if (changed_) changed_(Setting::fullscreen);
       return;
-    case WindowCommand::screenshot:
+    case machine::pc::HostCommand::screenshot:
       screenshot();
       return;
-    case WindowCommand::volumeUp:
-    case WindowCommand::volumeDown:
+    case machine::pc::HostCommand::volumeUp:
+    case machine::pc::HostCommand::volumeDown:
       sound.volume = std::clamp(
-          sound.volume + (command == WindowCommand::volumeUp ? volumeStep : -volumeStep), 0, 100);
+          sound.volume + (command == machine::pc::HostCommand::volumeUp ? volumeStep : -volumeStep), 0, 100);
       setSound(sound);
       if (changed_) changed_(Setting::volume);
       return;
-    case WindowCommand::toggleMute:
+    case machine::pc::HostCommand::toggleMute:
       sound.mute = !sound.mute;
       setSound(sound);
       if (changed_) changed_(Setting::mute);
       return;
-    case WindowCommand::none:
+    case machine::pc::HostCommand::none:
       return;
   }
 }

@@ -46,7 +46,7 @@ class SdlControls {
   // The screen that screenshots show.
   void attach(const machine::Screen& screen) { screen_ = &screen; }
   // One event of the window with the command of its keys (full screen already toggled).
-  void handle(const SDL_Event& event, WindowCommand command);
+  void handle(const SDL_Event& event, machine::pc::HostCommand command);
   // Shows "DURLO — `text`" on the title for a few seconds.
   void notice(const std::string& text);
 

@@ -52,7 +52,7 @@ void SdlHost::afterFirstPicture(std::function<void()> step) {
 // The run is about to start: the clock sees the screen and the keys, and time begins.
 void SdlHost::connect(const machine::Screen& screen, machine::InputSink& inputs) {
   controls_.attach(screen);
-  clock_.attach(screen, inputs, [this](const SDL_Event& event, WindowCommand command) {
+  clock_.attach(screen, inputs, [this](const SDL_Event& event, machine::pc::HostCommand command) {
     controls_.handle(event, command);
   });
   timeline_.restart(monotonicNanoseconds());

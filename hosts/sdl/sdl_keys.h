@@ -1,22 +1,15 @@
 // The keyboard and game controller of the window, as the PC keyboard.
 //
-// Checklist of what it implements:
-// - keys that steer and edit by position on any layout: arrows, Home, End, PgUp, PgDn, Ins,
-//   Del, F1–F10 (with Shift, Ctrl and Alt), Enter (both), Backspace, Tab, Esc;
-// - the numeric keypad: digits with Num Lock on, the arrow and page keys with it off (Shift
-//   swaps the two, as on the PC);
-// - typed characters from the system's text input, UTF-8 turned into code page 437 (é on a
-//   French layout becomes 130), each paired with the scan code of its key; characters the
+// The PC keyboard's rules (machine/pc_keyboard.h) decide what every key means; this host only
+// names SDL's keys by their place on the PC keyboard and keeps its own bookkeeping:
+// - typed characters come from the system's text input, UTF-8 turned into code page 437 (é on
+//   a French layout becomes 130), each paired with the scan code of its key; characters the
 //   code page lacks are dropped;
-// - Ctrl+letter control codes, Alt+letter and Alt+digit extended keys;
-// - Ctrl+Pause (or Ctrl+ScrollLock) as the break key;
+// - the text the system also types for a key already handled (a keypad digit, an Alt+letter)
+//   is dropped when it comes;
 // - the system's repeats of a held key give nothing (the clock repeats it at the PC's rate:
-//   machine/key_repeat.h), nor does the text they type;
-// - Alt+Enter and F11 toggle full screen, PrintScreen and F12 take a screenshot, Alt+Up and
-//   Alt+Down turn the volume up and down, Alt+End turns the sound off and on: none reaches the
-//   game. (On the PC, Alt with a grey arrow or End gives the game nothing it reads; Alt+M
-//   would not do for the sound, since its scan code 50 steers the snake down.)
-// - a game controller: its direction pad gives the arrows, A and Start Enter, B Backspace.
+//   hosts/key_repeat.h), nor does the text they type;
+// - game controllers plugged in or out are followed; their buttons are keys.
 #pragma once
 
 #include <SDL.h>
@@ -26,15 +19,14 @@
 #include <optional>
 #include <vector>
 
-#include "machine/host.h"
+#include "machine/key.h"
+#include "machine/pc_keyboard.h"
 
 namespace hosts::sdl {
 
-enum class WindowCommand { none, toggleFullscreen, screenshot, volumeUp, volumeDown, toggleMute };
-
 struct Translation {
   std::vector<machine::Key> keys;  // for the type-ahead buffer, in order
-  WindowCommand command = WindowCommand::none;
+  machine::pc::HostCommand command = machine::pc::HostCommand::none;
   bool typesText = false;  // a key pressed whose character comes with the text input after it
 };
 
@@ -69,8 +61,5 @@ class SdlKeys {
   std::vector<SDL_GameController*> controllers_;
   bool controllersStarted_ = false;
 };
-
-// The set-1 scan code of a key by its position, 0 for keys the PC keyboard lacks.
-std::uint8_t pcScanCode(SDL_Scancode scancode);
 
 }  // namespace hosts::sdl

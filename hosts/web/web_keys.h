@@ -1,34 +1,32 @@
 // The page's keyboard and gamepad as the PC keyboard, the way the window reads its own.
 //
-// Checklist of what it implements:
-// - keys that steer and edit by position on any layout (KeyboardEvent.code): arrows, Home,
-//   End, PgUp, PgDn, Ins, Del, F1–F10 (with Shift, Ctrl and Alt), Enter (both), Backspace,
-//   Tab, Esc;
-// - the numeric keypad: digits when the browser types digits for it (Num Lock on, or Shift
-//   with it off), the arrow and page keys otherwise;
-// - a key that types: the character the layout gives (KeyboardEvent.key) in code page 437,
-//   paired with the scan code of the key's position;
+// The PC keyboard's rules (machine/pc_keyboard.h) decide what every key means; the page hands
+// over the event's fields as they are (nothing here knows the browser), and this host only
+// names the browser's keys by their place on the PC keyboard:
+// - a key by its position (KeyboardEvent.code), with the character the layout gives it
+//   (KeyboardEvent.key), which also tells whether the keypad types its digits;
 // - typed text that comes without a key (an input method, an on-screen keyboard, a dead key
 //   followed by a letter): each character in code page 437 with the scan code of the US key
 //   that types it; characters the code page lacks are dropped;
-// - Ctrl+letter control codes, Alt+letter and Alt+digit extended keys;
-// - Ctrl+Pause (or Ctrl+ScrollLock) as the break key;
-// - F11, Alt+Enter, PrintScreen and F12 belong to the page and never reach the game;
-// - a gamepad of the standard mapping: its direction pad gives the arrows, A and Start Enter,
-//   B Backspace.
-// Nothing here knows the browser: the page hands over the event's fields as they are.
+// - a gamepad of the standard mapping, by its button numbers.
+// The page's own keys (F11, Alt+Enter, PrintScreen, F12, the volume keys) give the game
+// nothing; the page acts on them itself.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "machine/host.h"
+#include "machine/key.h"
+#include "machine/pc_keyboard.h"
 
 namespace hosts::web {
 
-// Modifier bits of a key event as the page reports them.
-inline constexpr unsigned shiftHeld = 1, ctrlHeld = 2, altHeld = 4, altGraphHeld = 8;
+// Modifier bits of a key event as the page reports them: the PC keyboard's own.
+using machine::pc::altGraphHeld;
+using machine::pc::altHeld;
+using machine::pc::ctrlHeld;
+using machine::pc::shiftHeld;
 
 struct PageKeyDown {
   std::string_view code;  // KeyboardEvent.code: the key's position
@@ -42,8 +40,5 @@ std::vector<machine::Key> keyDownKeys(const PageKeyDown& event);
 std::vector<machine::Key> typedTextKeys(std::string_view utf8);
 // The key of a gamepad button of the standard mapping, if it stands for one.
 std::vector<machine::Key> gamepadButtonKeys(int button);
-
-// The set-1 scan code of a key by its position, 0 for keys the PC keyboard lacks.
-std::uint8_t pcScanCode(std::string_view code);
 
 }  // namespace hosts::web

@@ -44,11 +44,11 @@ class WindowClock : public ::testing::Test {
   hosts::sdl::SdlClock clock{window, window.refreshPeriod(), keys, timeline, start};
   machine::Screen screen;
   Keys sink{clock};
-  std::vector<hosts::sdl::WindowCommand> commands;
+  std::vector<machine::pc::HostCommand> commands;
 
   void SetUp() override {
-    clock.attach(screen, sink, [this](const SDL_Event&, hosts::sdl::WindowCommand c) {
-      if (c != hosts::sdl::WindowCommand::none) commands.push_back(c);
+    clock.attach(screen, sink, [this](const SDL_Event&, machine::pc::HostCommand c) {
+      if (c != machine::pc::HostCommand::none) commands.push_back(c);
     });
   }
 };
@@ -67,7 +67,7 @@ TEST_F(WindowClock, KeysReachTheBufferAtTheFirstMillisecondAfterTheirWaitBegan) 
   EXPECT_EQ(clock.now(), stamp + 10);
   const std::vector<std::pair<Time, Key>> expected{{stamp, {0, 80}}, {stamp, {13, 28}}};
   EXPECT_EQ(sink.arrived, expected);
-  EXPECT_EQ(commands, std::vector{hosts::sdl::WindowCommand::screenshot});
+  EXPECT_EQ(commands, std::vector{machine::pc::HostCommand::screenshot});
 }
 
 TEST_F(WindowClock, ScriptEventsAndKeysShareOneOrderOfProgramTime) {

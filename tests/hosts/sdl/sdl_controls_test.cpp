@@ -12,7 +12,7 @@
 namespace {
 
 using hosts::sdl::Setting;
-using hosts::sdl::WindowCommand;
+using machine::pc::HostCommand;
 
 class WindowControls : public ::testing::Test {
  protected:
@@ -23,7 +23,7 @@ class WindowControls : public ::testing::Test {
     controls.onChange([this](Setting s) { changes.push_back(s); });
     controls.attach(screen);
   }
-  void press(WindowCommand command) { controls.handle(SDL_Event{}, command); }
+  void press(machine::pc::HostCommand command) { controls.handle(SDL_Event{}, command); }
 
   testing_support::TempDir dir;
   hosts::sdl::SdlWindow window{{1, false}};
@@ -35,18 +35,18 @@ class WindowControls : public ::testing::Test {
 };
 
 TEST_F(WindowControls, TheVolumeMovesByTenWithinZeroToAHundredAndTheSwitchToggles) {
-  press(WindowCommand::volumeUp);
+  press(HostCommand::volumeUp);
   EXPECT_EQ(controls.sound().volume, 95);
-  press(WindowCommand::volumeUp);
+  press(HostCommand::volumeUp);
   EXPECT_EQ(controls.sound().volume, 100);
-  for (int i = 0; i < 11; ++i) press(WindowCommand::volumeDown);
+  for (int i = 0; i < 11; ++i) press(HostCommand::volumeDown);
   EXPECT_EQ(controls.sound().volume, 0);
-  press(WindowCommand::toggleMute);
+  press(HostCommand::toggleMute);
   EXPECT_TRUE(controls.sound().mute);
-  press(WindowCommand::toggleMute);
+  press(HostCommand::toggleMute);
   EXPECT_FALSE(controls.sound().mute);
-  press(WindowCommand::toggleFullscreen);
-  press(WindowCommand::none);
+  press(HostCommand::toggleFullscreen);
+  press(HostCommand::none);
   std::vector<Setting> expected(13, Setting::volume);
   expected.insert(expected.end(), {Setting::mute, Setting::mute, Setting::fullscreen});
   EXPECT_EQ(changes, expected);
@@ -54,8 +54,8 @@ TEST_F(WindowControls, TheVolumeMovesByTenWithinZeroToAHundredAndTheSwitchToggle
 
 TEST_F(WindowControls, EachScreenshotIsANewFileInThePicturesFolder) {
   ::testing::internal::CaptureStderr();
-  press(WindowCommand::screenshot);
-  press(WindowCommand::screenshot);
+  press(HostCommand::screenshot);
+  press(HostCommand::screenshot);
   const std::string told = ::testing::internal::GetCapturedStderr();
   for (const char* name : {"durlo-0001.png", "durlo-0002.png"}) {
     const auto path = dir.path() / "Pictures" / name;

@@ -11,8 +11,8 @@
 namespace {
 
 using hosts::sdl::SdlKeys;
-using hosts::sdl::WindowCommand;
 using machine::Key;
+using machine::pc::HostCommand;
 
 SDL_Event keyDown(SDL_Scancode scancode, SDL_Keycode sym = SDLK_UNKNOWN, Uint16 mod = KMOD_NONE,
                   Uint32 timestamp = 1000, Uint8 repeat = 0) {
@@ -94,7 +94,7 @@ TEST(WindowKeys, SteeringAndEditingKeysGiveTheirPcPairs) {
     const auto t = keys.translate(keyDown(c.scancode, SDLK_UNKNOWN, c.mod));
     ASSERT_EQ(t.keys.size(), 1u) << SDL_GetScancodeName(c.scancode) << " mod " << c.mod;
     EXPECT_EQ(t.keys[0], c.key) << SDL_GetScancodeName(c.scancode) << " mod " << c.mod;
-    EXPECT_EQ(t.command, WindowCommand::none);
+    EXPECT_EQ(t.command, HostCommand::none);
   }
   SdlKeys keys;
   EXPECT_TRUE(keys.translate(keyDown(SDL_SCANCODE_KP_5)).keys.empty())
@@ -192,20 +192,20 @@ TEST(WindowKeys, TheWindowsOwnKeysNeverReachTheGame) {
   struct Case {
     SDL_Scancode scancode;
     Uint16 mod;
-    WindowCommand command;
+    machine::pc::HostCommand command;
     bool repeats = false;  // held down
   };
   const Case cases[] = {
-      {SDL_SCANCODE_RETURN, KMOD_LALT, WindowCommand::toggleFullscreen},
-      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, WindowCommand::toggleFullscreen},
-      {SDL_SCANCODE_F11, KMOD_NONE, WindowCommand::toggleFullscreen},
-      {SDL_SCANCODE_F12, KMOD_NONE, WindowCommand::screenshot},
-      {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, WindowCommand::screenshot},
+      {SDL_SCANCODE_RETURN, KMOD_LALT, HostCommand::toggleFullscreen},
+      {SDL_SCANCODE_KP_ENTER, KMOD_RALT, HostCommand::toggleFullscreen},
+      {SDL_SCANCODE_F11, KMOD_NONE, HostCommand::toggleFullscreen},
+      {SDL_SCANCODE_F12, KMOD_NONE, HostCommand::screenshot},
+      {SDL_SCANCODE_PRINTSCREEN, KMOD_NONE, HostCommand::screenshot},
       // Alt with a grey arrow or End: the PC gives the game nothing it reads for them.
-      {SDL_SCANCODE_UP, KMOD_LALT, WindowCommand::volumeUp, true},
-      {SDL_SCANCODE_DOWN, KMOD_LALT, WindowCommand::volumeDown, true},
-      {SDL_SCANCODE_DOWN, KMOD_RALT, WindowCommand::volumeDown, true},
-      {SDL_SCANCODE_END, KMOD_LALT, WindowCommand::toggleMute},
+      {SDL_SCANCODE_UP, KMOD_LALT, HostCommand::volumeUp, true},
+      {SDL_SCANCODE_DOWN, KMOD_LALT, HostCommand::volumeDown, true},
+      {SDL_SCANCODE_DOWN, KMOD_RALT, HostCommand::volumeDown, true},
+      {SDL_SCANCODE_END, KMOD_LALT, HostCommand::toggleMute},
   };
   for (const Case& c : cases) {
     SdlKeys keys;
@@ -214,7 +214,7 @@ TEST(WindowKeys, TheWindowsOwnKeysNeverReachTheGame) {
     EXPECT_EQ(t.command, c.command) << SDL_GetScancodeName(c.scancode);
     // Held down, only the volume goes on changing.
     const auto held = keys.translate(keyDown(c.scancode, SDLK_UNKNOWN, c.mod, 1500, 1));
-    EXPECT_EQ(held.command, c.repeats ? c.command : WindowCommand::none);
+    EXPECT_EQ(held.command, c.repeats ? c.command : HostCommand::none);
     EXPECT_TRUE(held.keys.empty());
   }
 }
