@@ -9,13 +9,26 @@
 
 namespace hosts {
 
+RealTimeClock::RealTimeClock(RealTimeline& timeline, machine::Display& display,
+                             std::int64_t refreshPeriod, const machine::LocalTime& startReading)
+    : timeline_(timeline), presenter_(display, refreshPeriod), start_(startReading) {}
+
+void RealTimeClock::attach(const machine::Screen& screen, machine::InputSink& inputs) {
+  presenter_.attach(screen);
+  inputs_ = &inputs;
+}
+
+machine::LocalTime RealTimeClock::localTime() const {
+  return waited_ ? readWallClock() : start_;
+}
+
 // A wait of the program: sleep until the real deadline, taking in events.
 void RealTimeClock::waitUntil(machine::Time until) {
   until = std::max(until, now());
   waited_ = true;
   if (!closing_) {
     sleepUntil(until);
-    if (!closing_ && inputs_) repeatUpTo(until);
+    if (takesKeys()) repeatUpTo(until);
   }
   events_.runDue(until);
 }
@@ -36,7 +49,7 @@ void RealTimeClock::waitForPoll(machine::Time quantum, machine::Time limit,
     polls_ = &polls;
     wake = sleepUntil(wake);
     polls_ = nullptr;
-    if (!closing_ && inputs_) repeatUpTo(wake);
+    if (takesKeys()) repeatUpTo(wake);
   }
   events_.runDue(wake);
 }
@@ -70,17 +83,32 @@ void RealTimeClock::pressKeys(machine::Time at, std::span<const machine::Key> ke
   for (const machine::Key& key : keys) schedule(at, [this, key] { inputs_->keyPressed(key); });
 }
 
-void RealTimeClock::pressHeldKey(int id, machine::Time stamp, std::span<const machine::Key> keys,
-                                 bool awaitsText) {
-  repeatUpTo(stamp);
+// Which key repeats: the one pressed last (not the break key), until it comes up. The old
+// one's repeats up to the moment of the change are handed over first.
+void RealTimeClock::keyDown(int id, std::span<const machine::Key> keys, bool awaitsText) {
+  if (!takesKeys()) return;
+  const machine::Time at = stamp();
+  repeatUpTo(at);
   const bool breaks = std::find(keys.begin(), keys.end(), machine::breakKey) != keys.end();
-  repeat_.press(id, stamp, breaks ? std::span<const machine::Key>{} : keys, awaitsText);
+  repeat_.press(id, at, breaks ? std::span<const machine::Key>{} : keys, awaitsText);
+  pressKeys(at, keys);
 }
 
-void RealTimeClock::releaseHeldKey(int id) {
+void RealTimeClock::keyUp(int id) {
+  if (!takesKeys()) return;
   const auto released = static_cast<machine::Time>(timeline_.programTimeAt(realNow()));
   repeatUpTo(std::clamp(released, now(), waitingUntil_));
   repeat_.release(id);
+}
+
+void RealTimeClock::textTyped(std::span<const machine::Key> keys) {
+  if (!takesKeys()) return;
+  repeat_.typed(keys);
+  pressKeys(stamp(), keys);
+}
+
+void RealTimeClock::keysPressed(std::span<const machine::Key> keys) {
+  if (takesKeys()) pressKeys(stamp(), keys);
 }
 
 void RealTimeClock::repeatUpTo(machine::Time until) {

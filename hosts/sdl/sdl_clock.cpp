@@ -3,31 +3,21 @@
 #include <algorithm>
 
 #include "hosts/sdl/sdl_window.h"
-#include "hosts/wall_clock.h"
-#include "key_scripts/script_time.h"
 
 namespace hosts::sdl {
 
 // The clock of a window run; program time 0 is when its timeline starts.
 SdlClock::SdlClock(machine::Display& display, std::int64_t refreshPeriod, SdlKeys& keys,
                    RealTimeline& timeline, const machine::LocalTime& startReading)
-    : RealTimeClock(timeline),
+    : RealTimeClock(timeline, display, refreshPeriod, startReading),
       display_(display),
-      presenter_(display, refreshPeriod),
-      keys_(keys),
-      start_(startReading) {}
+      keys_(keys) {}
 
-// The screen shown while waiting and the keyboard the keys go to.
+// The screen shown while waiting, the keyboard the keys go to, the window's own events.
 void SdlClock::attach(const machine::Screen& screen, machine::InputSink& inputs,
                       WindowEvents window) {
-  presenter_.attach(screen);
-  inputs_ = &inputs;
+  RealTimeClock::attach(screen, inputs);
   window_ = std::move(window);
-}
-
-// The status row's clock: the start's reading until the first wait, then the wall clock.
-machine::LocalTime SdlClock::localTime() const {
-  return waited_ ? readWallClock() : start_;
 }
 
 // One event of the window: the close, the window's own keys, or keys for the game.
@@ -36,36 +26,26 @@ void SdlClock::handle(const SDL_Event& event) {
     requestClose();
     return;
   }
-  if (losesPicture(event)) presenter_.showAgain();
-  if (closing_) return;
+  if (losesPicture(event)) showAgain();
+  if (closing()) return;
   const Translation t = keys_.translate(event);
   if (t.command == machine::pc::HostCommand::toggleFullscreen) {
     display_.toggleFullscreen();
-    presenter_.showAgain();
+    showAgain();
   }
   if (window_) window_(event, t.command);
-  if (!inputs_) return;
-  const machine::Time at = stamp();
-  followHeldKey(event, t, at);
-  pressKeys(at, t.keys);
-}
-
-// Which key repeats: the one pressed last (not the break key), until it comes up. The old
-// one's repeats up to the moment of the change are handed over first.
-void SdlClock::followHeldKey(const SDL_Event& event, const Translation& t, machine::Time stamp) {
   switch (event.type) {
-    case SDL_KEYDOWN: {
-      if (event.key.repeat != 0) return;
-      pressHeldKey(event.key.keysym.scancode, stamp, t.keys, t.typesText);
+    case SDL_KEYDOWN:
+      if (event.key.repeat == 0) keyDown(event.key.keysym.scancode, t.keys, t.typesText);
       return;
-    }
     case SDL_KEYUP:
-      releaseHeldKey(event.key.keysym.scancode);
+      keyUp(event.key.keysym.scancode);
       return;
     case SDL_TEXTINPUT:
-      repeat_.typed(t.keys);
+      textTyped(t.keys);
       return;
     default:
+      keysPressed(t.keys);
       return;
   }
 }
@@ -81,19 +61,19 @@ void SdlClock::sleepThrough(std::int64_t deadline) {
   bool pumped = false;  // SDL reads the window system's events while it waits
   for (;;) {
     const std::int64_t real = monotonicNanoseconds();
-    presenter_.presentIfDue(real);
+    presentIfDue(real);
     if (chore_) chore_(real);
-    if (closing_) break;
+    if (closing()) break;
     if (real >= deadline) {
       if (!pumped) SDL_PumpEvents();
       drainQueue();
       break;
     }
-    const std::int64_t wake = presenter_.wakeBy(deadline);
+    const std::int64_t wake = wakeBy(deadline);
     const std::int64_t ms = std::clamp<std::int64_t>((wake - real + 999'999) / 1'000'000, 1, 1'000);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) {
-      const machine::Time next = events_.nextEventTime();
+      const machine::Time next = nextEventTime();
       handle(event);
       if (wokenSince(next)) {
         drainQueue();  // what came with it (a key's typed text) is taken with it

@@ -32,7 +32,6 @@
 #include <functional>
 #include <utility>
 
-#include "hosts/presenter.h"
 #include "hosts/real_time_clock.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "machine/host.h"
@@ -50,26 +49,18 @@ class SdlClock : public RealTimeClock {
   using WindowEvents = std::function<void(const SDL_Event&, machine::pc::HostCommand)>;
   // The screen to show, where keys go, and what the window's own events do.
   void attach(const machine::Screen& screen, machine::InputSink& inputs, WindowEvents window);
-
-  machine::LocalTime localTime() const override;
-
-  // The real moment of the first picture shown (0 before), for the start-up figure.
-  std::int64_t firstPresent() const { return presenter_.firstPresent(); }
   // What the host does at every turn of a wait, after the picture (its speaker's sleep, the
   // services it starts once the first picture is shown); given the real moment.
   void whileWaiting(std::function<void(std::int64_t)> chore) { chore_ = std::move(chore); }
 
  private:
   void handle(const SDL_Event& event);
-  void followHeldKey(const SDL_Event& event, const Translation& t, machine::Time stamp);
   void drainQueue();  // the events SDL already holds
   std::int64_t realNow() const override { return monotonicNanoseconds(); }
   void sleepThrough(std::int64_t deadline) override;
 
   machine::Display& display_;
-  Presenter presenter_;
   SdlKeys& keys_;
-  machine::LocalTime start_;
   WindowEvents window_;
   std::function<void(std::int64_t)> chore_;
 };

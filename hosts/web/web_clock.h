@@ -32,7 +32,6 @@
 #include <span>
 #include <utility>
 
-#include "hosts/presenter.h"
 #include "hosts/real_time_clock.h"
 #include "machine/host.h"
 
@@ -64,8 +63,6 @@ class WebClock : public RealTimeClock {
   machine::Time firstPollShowingAnother(const PollTimes& polls,
                                         const machine::LocalTime& shown) const override;
 
-  Presenter presenter_;
-  machine::LocalTime start_;
   std::optional<machine::LocalTime> virtualStart_;
   std::function<void(const std::filesystem::path&)> shoot_;
 };
