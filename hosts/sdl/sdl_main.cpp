@@ -1,0 +1,86 @@
+#include "hosts/sdl/sdl_main.h"
+
+#include <cstdio>
+
+#include "app/icon.h"
+#include "app/session.h"
+#include "hosts/png/picture_file.h"
+#include "hosts/real_timeline.h"
+#include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/settings.h"
+#include "hosts/user_folders.h"
+
+namespace hosts::sdl {
+namespace {
+
+// The real moment the process's own code begins (static initialisation, before main: only
+// the dynamic loader ran before it), from which the start-up figure counts.
+const std::int64_t processStart = monotonicNanoseconds();
+
+// The player's changes in the window go to the settings file, each as it is made; the size
+// the player gave the window goes at the end of the run.
+void keepSettings(SdlHost& window, SettingsFile& file) {
+  window.controls().onChange([&window, &file](Setting which) {
+    Settings stored = file.settings();
+    const SoundSettings& sound = window.controls().sound();
+    switch (which) {
+      case Setting::fullscreen:
+        stored.fullscreen = window.window().fullscreen();
+        break;
+      case Setting::volume:
+        stored.volume = sound.volume;
+        break;
+      case Setting::mute:
+        stored.mute = sound.mute;
+        break;
+    }
+    file.change(stored);
+  });
+}
+
+// The window, its keys and its speaker, on the real clock, as the settings and the command
+// line ask.
+int runWindow(const app::Options& options, const key_scripts::KeyScript& script,
+              const machine::LocalTime& now) {
+  const hosts::Environment env = hosts::processEnvironment();
+  SettingsFile file(settingsPath(env));
+  const Settings settings = withCommandLine(file.settings(), options);
+  WindowSettings shape{options.scale.value_or(3), settings.fullscreen};
+  if (settings.windowSize && !options.scale) {
+    shape.width = settings.windowSize->width;
+    shape.height = settings.windowSize->height;
+  }
+  SdlHost window(shape, {settings.volume, settings.mute}, hosts::screenshotFolder(env), now);
+  const auto opened = window.window().windowedSize();
+  window.afterFirstPicture([&window] {
+    window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
+  });
+  keepSettings(window, file);
+  const auto connect = [&window](const machine::Screen& screen, machine::InputSink& inputs) {
+    window.connect(screen, inputs);
+  };
+  const int status = app::runSession(
+      {window.clock(), window.speaker(), connect, false, hosts::png::writePng}, options, script);
+  if (const auto left = window.window().windowedSize(); left != opened) {
+    Settings stored = file.settings();
+    stored.windowSize = WindowSize{left.first, left.second};
+    file.change(stored);
+  }
+  window.report(processStart);
+  return status;
+}
+
+}  // namespace
+
+int run(const app::Options& options, const key_scripts::KeyScript& script,
+        const machine::LocalTime& now) {
+  try {
+    return runWindow(options, script, now);
+  } catch (const NoDisplay& e) {
+    std::fprintf(stderr, "durlo: no display to open a window on (%s); use --headless --keys FILE\n",
+                 e.what());
+    return 1;
+  }
+}
+
+}  // namespace hosts::sdl
