@@ -67,7 +67,7 @@ void startUp(game::Program& p) {
 // written if any record was passed in the run (this one included, even when the close came
 // during its record fanfare, before the game noted the record). Nothing here waits. Like
 // every function that catches, it stays out of line: the page catches only in functions it
-// names (machine/web/CMakeLists.txt).
+// names (hosts/web/CMakeLists.txt).
 [[noreturn, gnu::noinline]] void closeProgram(game::Program& p) {
   int status = 0;
   try {

@@ -5,7 +5,7 @@
 
 namespace app {
 
-// Runs the whole program on a machine whose back end is ready: start-up, title, the stages
+// Runs the whole program on a machine whose host is ready: start-up, title, the stages
 // until the quit entry, the error handler or the closing of the window. Returns the exit
 // status: 0 after the quit entry or a close, 1 when the error handler ended the program.
 int runProgram(machine::Machine& m);

@@ -38,7 +38,7 @@ void refuseOverwritingInputs(const Options& options) {
 }  // namespace
 
 // The two functions that catch stay out of line: the page catches only in functions it names
-// (machine/web/CMakeLists.txt).
+// (hosts/web/CMakeLists.txt).
 [[gnu::noinline]] SessionFiles::SessionFiles(const Options& options,
                                              const machine::LocalTime& start,
                                              PictureWriter writePicture,

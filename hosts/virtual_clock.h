@@ -4,7 +4,7 @@
 // and happen, in the order scheduled, in the wait that reaches their time. A key wait's sleep
 // goes in one wait to the poll a polling loop would first see something new at: the first
 // poll at or after the next event, or the first at which start + program time reads another
-// second, whichever comes first (machine/poll_wait.h).
+// second, whichever comes first (hosts/poll_wait.h).
 #pragma once
 
 #include <functional>

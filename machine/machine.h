@@ -1,7 +1,7 @@
 // The machine as the game sees it: every service under the name the game's rules give it.
 //
-// A Machine is made once per run over a back end's clock (the window's real clock or the
-// headless virtual one) and lives until the program ends. It owns the screen, the text grid,
+// A Machine is made once per run over a host's clock (the window's or the page's real clock,
+// or the headless virtual one) and lives until the program ends. It owns the screen, the text grid,
 // the keyboard buffer, the tone queue with its music settings, the random generator and the
 // files. Failing operations throw machine::Failure with the error number.
 #pragma once
@@ -99,7 +99,7 @@ class Machine : public InputSink {
     clock_.waitForPoll(quantum, limit, clockShown ? &clockRead_ : nullptr);
   }
 
-  // InputSink: keys from the back end.
+  // InputSink: keys from the host.
   void keyPressed(Key key) override { keyboard.press(key); }
 
   Screen screen;

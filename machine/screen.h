@@ -54,7 +54,7 @@ class Screen {
   // bottom of that band (the text grid's scrolling).
   void scrollUp(int firstY, int lastY, int by);
 
-  // The display switch: while off, the back end shows black; drawing goes on.
+  // The display switch: while off, the host shows black; drawing goes on.
   void setDisplayEnabled(bool on);
   bool displayEnabled() const { return displayEnabled_; }
   // Background colour and palette selection; the game uses (0, 0) only.
@@ -63,7 +63,7 @@ class Screen {
 
   const Pixels& pixels() const { return pixels_; }
   // Counts every change of the picture, of the display switch or of the palette, so that a
-  // back end knows when to present again; drawing what is already there changes nothing.
+  // host knows when to present again; drawing what is already there changes nothing.
   std::uint64_t generation() const { return generation_; }
 
  private:

@@ -30,7 +30,7 @@ constexpr std::int64_t toMilliseconds(Time t) {
 constexpr double toSeconds(Time t) {
   return static_cast<double>(t) / static_cast<double>(timerHz);
 }
-// Nanoseconds of program time, rounded down (for the real clock of the window back end).
+// Nanoseconds of program time, rounded down (for the real clocks of the window and the page).
 constexpr std::int64_t toNanoseconds(Time t) {
   return t / timerHz * 1000000000 + t % timerHz * 1000000000 / timerHz;
 }

@@ -9,7 +9,7 @@
 // - a key is stamped with the first whole millisecond of program time after the start of
 //   the wait it arrived in, and reaches the buffer in the wait that reaches that time, in
 //   the order of arrival: a recording of the stamps replays headless as the same game;
-// - a held key repeats at the PC keyboard's rate, not the desktop's (machine/key_repeat.h),
+// - a held key repeats at the PC keyboard's rate, not the desktop's (hosts/key_repeat.h),
 //   its repeats at their program times like script events;
 // - a key wait's sleep (waitForPoll) lasts until a key comes, a held key's next repeat, the
 //   clock's next text or the wait's end, not from poll to poll: a key is stamped after the

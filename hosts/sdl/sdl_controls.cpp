@@ -67,7 +67,8 @@ void SdlControls::handle(const SDL_Event& event, machine::pc::HostCommand comman
     case machine::pc::HostCommand::volumeUp:
     case machine::pc::HostCommand::volumeDown:
       sound.volume = std::clamp(
-          sound.volume + (command == machine::pc::HostCommand::volumeUp ? volumeStep : -volumeStep), 0, 100);
+          sound.volume + (command == machine::pc::HostCommand::volumeUp ? volumeStep : -volumeStep),
+          0, 100);
       setSound(sound);
       if (changed_) changed_(Setting::volume);
       return;

@@ -5,7 +5,7 @@
 // - Alt+Up and Alt+Down: the volume up or down by 10, from 0 to 100; Alt+End: the sound off
 //   or on; the speaker's level follows at once and the title says the new setting;
 // - PrintScreen and F12: the picture as the player sees it, saved in the pictures folder
-//   (machine/png/screenshot.h); the title says "DURLO — saved durlo-0003.png" and one line
+//   (hosts/png/screenshot.h); the title says "DURLO — saved durlo-0003.png" and one line
 //   on the standard error gives the whole path (or why it could not be saved);
 // - a notice stays on the title for three seconds, then the title is "DURLO" again (an SDL
 //   timer wakes the window's wait for that; it touches nothing but the event queue);

@@ -15,7 +15,7 @@
 //   once, at the program time of the poll after it; the clock's next text wakes the first
 //   poll that shows it (on the wall clock, or on the key script's virtual clock);
 // - the browser's own repeats of a held key give nothing: the key pressed last repeats at
-//   the PC's rate (machine/key_repeat.h), its repeats at their program times like keys,
+//   the PC's rate (hosts/key_repeat.h), its repeats at their program times like keys,
 //   until it comes up (or the page loses the keyboard);
 // - events of a key script happen at their program times;
 // - leaving the page throws CloseRequest from the wait (at the stamp of its arrival, like a
