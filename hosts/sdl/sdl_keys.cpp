@@ -1,6 +1,7 @@
 #include "hosts/sdl/sdl_keys.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "machine/cp437.h"
 #include "machine/pc_keyboard.h"
@@ -97,24 +98,19 @@ machine::pc::KeyDown pcKeyDown(const SDL_KeyboardEvent& e) {
 // A controller button as the PC keyboard's rules name it.
 machine::pc::ControllerButton controllerButtonOf(std::uint8_t button) {
   using B = machine::pc::ControllerButton;
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return B::up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return B::down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return B::left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return B::right;
-    case SDL_CONTROLLER_BUTTON_A:
-      return B::a;
-    case SDL_CONTROLLER_BUTTON_B:
-      return B::b;
-    case SDL_CONTROLLER_BUTTON_START:
-      return B::start;
-    default:
-      return B::other;
+  static constexpr std::pair<SDL_GameControllerButton, B> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, B::up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, B::down},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, B::left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, B::right},
+      {SDL_CONTROLLER_BUTTON_A, B::a},
+      {SDL_CONTROLLER_BUTTON_B, B::b},
+      {SDL_CONTROLLER_BUTTON_START, B::start},
+  };
+  for (const auto& [sdl, pc] : buttons) {
+    if (sdl == button) return pc;
   }
+  return B::other;
 }
 
 }  // namespace

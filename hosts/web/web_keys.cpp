@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "machine/cp437.h"
 #include "machine/pc_keys.h"
@@ -108,15 +109,15 @@ std::vector<machine::Key> typedTextKeys(std::string_view utf8) {
 
 std::vector<machine::Key> gamepadButtonKeys(int button) {
   using B = machine::pc::ControllerButton;
-  const B b = button == 12   ? B::up
-              : button == 13 ? B::down
-              : button == 14 ? B::left
-              : button == 15 ? B::right
-              : button == 0  ? B::a
-              : button == 1  ? B::b
-              : button == 9  ? B::start
-                             : B::other;
-  if (const auto key = machine::pc::controllerKey(b)) return {*key};
+  // The standard mapping's numbers of the direction pad, A, B and Start.
+  static constexpr std::pair<int, B> buttons[] = {
+      {12, B::up}, {13, B::down}, {14, B::left}, {15, B::right},
+      {0, B::a},   {1, B::b},     {9, B::start},
+  };
+  for (const auto& [number, pc] : buttons) {
+    if (number != button) continue;
+    if (const auto key = machine::pc::controllerKey(pc)) return {*key};
+  }
   return {};
 }
 
