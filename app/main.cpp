@@ -1,5 +1,6 @@
 // durlo: the game in a window, or headless with a key script. The command line chooses the
-// host; each host's entry is in its own folder (hosts/sdl/sdl_main, hosts/headless).
+// host; each host's entry is in its own folder (hosts/headless/headless_main, and the window
+// host's hosts/sdl/sdl_main, a module loaded only for a window run).
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,14 +9,16 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "hosts/headless/headless_main.h"
+#include "hosts/real_timeline.h"
 #include "hosts/wall_clock.h"
+#include "hosts/window_module.h"
 #include "key_scripts/key_script.h"
 
-#ifdef DURLO_HAVE_SDL
-#include "hosts/sdl/sdl_main.h"
-#endif
-
 namespace {
+
+// The real moment the process's own code begins (static initialisation, before main: only
+// the dynamic loader ran before it), from which the window's start-up figure counts.
+const std::int64_t processStart = hosts::monotonicNanoseconds();
 
 // Moves the run into `folder`, where its records file is, keeping every file the player
 // named (and the script's shots) where it was named; false, told, when the folder is unusable.
@@ -77,12 +80,14 @@ int main(int argc, char** argv) {
 
   try {
     if (options.headless) return hosts::headless::run(options, script, now);
-#ifdef DURLO_HAVE_SDL
-    return hosts::sdl::run(options, script, now);
-#else
-    std::fprintf(stderr, "durlo: this build has no window; run it with --headless --keys FILE\n");
-    return 1;
-#endif
+    std::string problem;
+    const hosts::WindowRun runWindow = hosts::loadWindowHost(DURLO_WINDOW_FROM_BIN, problem);
+    if (!runWindow) {
+      std::fprintf(stderr, "durlo: no window host (%s); run it with --headless --keys FILE\n",
+                   problem.c_str());
+      return 1;
+    }
+    return runWindow(options, script, now, processStart);
   } catch (const app::CannotStart& e) {
     std::fprintf(stderr, "durlo: %s\n", e.what());
     return 2;

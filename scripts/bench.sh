@@ -96,6 +96,29 @@ for b in benchmarks:
 EOF
 
 # ----------------------------------------------------------------------------------------
+# Whole headless processes from their start to their exit: a headless run loads neither SDL
+# nor the display libraries (only a window run loads the window host).
+echo "bench: whole headless processes" >&2
+mkdir -p "$work/process"
+cp "$source_dir/data/durlo.rec" "$work/process/"
+"$build/bench/durlo_square_keys" 2511 2 >"$work/process/game.keys"
+process_figure() {  # process_figure FIGURE TARGET_MS ARGUMENT…
+  local figure="$1" target="$2" timed median min
+  shift 2
+  if timed=$(python3 "$source_dir/bench/process_time.py" 41 "$work/process" "$build/durlo" "$@"); then
+    median=$(sed -n 's/.*median_ms=\([0-9.]*\).*/\1/p' <<<"$timed")
+    min=$(sed -n 's/.*min_ms=\([0-9.]*\).*/\1/p' <<<"$timed")
+    row "$figure" "$median ms (fastest $min ms)" "< $target ms" \
+      "$(awk -v m="$median" -v t="$target" 'BEGIN { print (m < t) ? 1 : 0 }')"
+  else
+    row "$figure" "failed" "< $target ms" 0
+  fi
+}
+process_figure "headless: durlo --version, start to exit (median of 41)" 3 --version
+process_figure "headless: a whole option-2 game (2,511 ticks), start to exit (median of 41)" 6 \
+  --headless --keys game.keys --clock 13:05:07 --date 03-05-1987
+
+# ----------------------------------------------------------------------------------------
 # The machine instructions of one tick (callgrind, two headless runs of 200 and 1,200 ticks).
 echo "bench: instructions of a tick (callgrind)" >&2
 tick_figure="one tick of option 1, instructions (callgrind, runs of 200 and 1,200 ticks)"

@@ -20,9 +20,10 @@ done
 rm -f "$build"/durlo_*.deb
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 "$source_dir/scripts/configure.sh" release --build-dir "$build" -DCMAKE_INSTALL_BINDIR=games \
+  -DCMAKE_INSTALL_LIBDIR=lib/games \
   -DDURLO_BUILD_TESTS=OFF -DDURLO_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)"
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$build"/durlo_*.deb

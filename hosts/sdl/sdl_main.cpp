@@ -1,6 +1,7 @@
 #include "hosts/sdl/sdl_main.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "app/icon.h"
 #include "app/session.h"
@@ -9,13 +10,10 @@
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/settings.h"
 #include "hosts/user_folders.h"
+#include "hosts/window_module.h"
 
 namespace hosts::sdl {
 namespace {
-
-// The real moment the process's own code begins (static initialisation, before main: only
-// the dynamic loader ran before it), from which the start-up figure counts.
-const std::int64_t processStart = monotonicNanoseconds();
 
 // The player's changes in the window go to the settings file, each as it is made; the size
 // the player gave the window goes at the end of the run.
@@ -41,7 +39,7 @@ void keepSettings(SdlHost& window, SettingsFile& file) {
 // The window, its keys and its speaker, on the real clock, as the settings and the command
 // line ask.
 int runWindow(const app::Options& options, const key_scripts::KeyScript& script,
-              const machine::LocalTime& now) {
+              const machine::LocalTime& now, std::int64_t startedAt) {
   const hosts::Environment env = hosts::processEnvironment();
   SettingsFile file(settingsPath(env));
   const Settings settings = withCommandLine(file.settings(), options);
@@ -66,16 +64,19 @@ int runWindow(const app::Options& options, const key_scripts::KeyScript& script,
     stored.windowSize = WindowSize{left.first, left.second};
     file.change(stored);
   }
-  window.report(processStart);
+  window.report(startedAt);
   return status;
 }
 
 }  // namespace
 
-int run(const app::Options& options, const key_scripts::KeyScript& script,
-        const machine::LocalTime& now) {
+static_assert(std::is_same_v<decltype(&durlo_window_run), WindowRun>,
+              "the program calls the window host through hosts::WindowRun");
+
+extern "C" int durlo_window_run(const app::Options& options, const key_scripts::KeyScript& script,
+                                const machine::LocalTime& now, std::int64_t startedAt) {
   try {
-    return runWindow(options, script, now);
+    return runWindow(options, script, now, startedAt);
   } catch (const NoDisplay& e) {
     std::fprintf(stderr, "durlo: no display to open a window on (%s); use --headless --keys FILE\n",
                  e.what());

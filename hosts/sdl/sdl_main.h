@@ -10,10 +10,9 @@
 
 namespace hosts::sdl {
 
-// The run `options` ask for in a window, with the events of `script`; `now` is the wall clock
-// as read at the start. Returns the exit status (1, told, without a display); throws
-// app::CannotStart.
-int run(const app::Options& options, const key_scripts::KeyScript& script,
-        const machine::LocalTime& now);
+// The window host's entry (hosts::WindowRun), by which the program calls it once it has
+// loaded the module.
+extern "C" int durlo_window_run(const app::Options& options, const key_scripts::KeyScript& script,
+                                const machine::LocalTime& now, std::int64_t startedAt);
 
 }  // namespace hosts::sdl

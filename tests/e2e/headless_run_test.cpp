@@ -431,6 +431,25 @@ TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(version.out, "durlo " DURLO_VERSION "\n");
 }
 
+// Only a window run loads the window host and SDL with it: the dynamic loader's own report of
+// the files it opens says which libraries each run loaded.
+TEST(CommandLineOfTheProgram, OnlyAWindowRunLoadsSdl) {
+  testing_support::TempDir dir;
+  e2e::copyShippedRecords(dir.path());
+  writeFile(dir.path() / "quit.keys", "100 close\n");
+  const e2e::Environment loaderReport{{"LD_DEBUG", "files"}, {"DISPLAY", std::nullopt},
+                                      {"WAYLAND_DISPLAY", std::nullopt}};
+  const auto loadsSdl = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), e2e::binary());
+    const e2e::Result r = e2e::run({args, dir.path(), loaderReport});
+    return r.err.find("libSDL2") != std::string::npos;
+  };
+  EXPECT_FALSE(loadsSdl({"--version"}));
+  EXPECT_FALSE(loadsSdl({"--help"}));
+  EXPECT_FALSE(loadsSdl({"--headless", "--keys", "quit.keys"}));
+  EXPECT_TRUE(loadsSdl({"--keys", "quit.keys"}));  // a window, which finds no display
+}
+
 // No session to show a window in, or one that does not answer: no window that nobody sees.
 TEST(CommandLineOfTheProgram, WithoutADisplayItSaysSoInOneLineAndSuggestsHeadless) {
   const std::pair<const char*, e2e::Environment> cases[] = {

@@ -48,6 +48,13 @@ files)
     fail "the manual page is not data/durlo.6"
   file "$root/usr/games/durlo" | grep -q ', stripped' || fail "the game is not stripped"
   [ "$("$root/usr/games/durlo" --version)" = "durlo $version" ] || fail "durlo --version"
+  # The installed program finds its window host: without a display it gets as far as the
+  # window's own "no display".
+  no_display="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$root/usr/games/durlo" 2>&1 || true)"
+  case "$no_display" in
+    *"no display to open a window on"*) ;;
+    *) fail "the installed game does not load its window host: $no_display" ;;
+  esac
   ;;
 desktop)
   entry="$root/usr/share/applications/io.github.durlo.Durlo.desktop"
