@@ -78,8 +78,9 @@ void startUp(game::Program& p) {
     }
     if (passed) records::writeRecordsFile(p);
   } catch (const machine::Failure& failure) {
-    std::fprintf(stderr, "durlo: the records could not be written to %s (error %d)\n",
-                 records::recordsFileName, failure.number());
+    std::fprintf(stderr, "durlo: the records could not be written to %s (error %d%s%s)\n",
+                 records::recordsFileName, failure.number(), failure.reason().empty() ? "" : ": ",
+                 failure.reason().c_str());
     status = 1;
   }
   p.m.endProgram(status);
@@ -97,6 +98,8 @@ void startUp(game::Program& p) {
     try {
       runStages(p);
     } catch (const machine::Failure& failure) {
+      // The terminal hears which file failed and why; the player sees the number's message.
+      if (!failure.reason().empty()) std::fprintf(stderr, "durlo: %s\n", failure.reason().c_str());
       app::handleError(p, failure.number());
     } catch (const machine::CloseRequest&) {
       closeProgram(p);

@@ -129,14 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
                   70}),
     [](const ::testing::TestParamInfo<DiskFault>& param) { return std::string(param.param.name); });
 
-// A child saves the records over and over, the old records and the new ones in turn, until it
-// is killed at a moment drawn from a fixed seed. Whenever it dies, the file is one of the two
-// whole files and loads as such.
+// A child saves the records over and over, two files in turn, until it is killed at a moment
+// drawn from a fixed seed. Whenever it dies, the file is one of the two whole files and loads
+// as such. The two differ in their speed byte, which a save writes as the run read it: their
+// records are the same, so that each save keeps them against the stored ones.
 TEST(SaveKilled, AtAnyMomentLeavesTheOldFileOrTheNewOne) {
   TempDir dir;
   const fs::path file = dir.path() / records::recordsFileName;
-  const std::string oldBytes = recordsFileBytes(oldLines());
-  const std::string newBytes = recordsFileBytes(newLines());
+  const auto bytesOf = [](int speed) {
+    const std::array<std::string, 6> lines = newLines();
+    return recordsFileBytes(speed, {lines[1], lines[2], lines[3], lines[4], lines[5]});
+  };
+  const std::string oldBytes = bytesOf(41);
+  const std::string newBytes = bytesOf(40);
   writeFile(file, oldBytes);
   std::mt19937 moments(20240601);
   std::uniform_int_distribution<int> microseconds(0, 3000);
@@ -151,7 +156,7 @@ TEST(SaveKilled, AtAnyMomentLeavesTheOldFileOrTheNewOne) {
       ::close(started[0]);
       QuittingProgram quitting(dir.path());
       for (bool fresh = true, first = true;; fresh = !fresh, first = false) {
-        quitting.p.state.recordLines = fresh ? newLines() : oldLines();
+        quitting.p.state.speedFactor = fresh ? 40 : 41;
         if (quitting.save() != 0) ::_exit(1);
         if (first && ::write(started[1], "s", 1) != 1) ::_exit(1);
       }
