@@ -112,6 +112,7 @@ void nameFilesFrom(Options& options, const std::filesystem::path& folder) {
   for (auto* file : {&options.keys, &options.soundLog, &options.record}) {
     if (*file && file->value().is_relative()) *file = folder / file->value();
   }
+  options.shotFolder = folder;
 }
 
 // What durlo --help prints.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -132,6 +133,17 @@ void checkShotPath(std::string_view file, int line) {
   if (normal.empty() || normal == "." || *normal.begin() == "..") {
     throw KeyScriptError(
         line, "a shot stays inside the folder of the run, and " + quoted(file) + " leaves it");
+  }
+  // A shot is a picture: it can never be taken for the records, a script or any other file.
+  const std::string name = normal.filename().string();
+  if (name.size() <= 4 || !name.ends_with(".png")) {
+    throw KeyScriptError(line,
+                         "a shot is a PNG picture, its name ending in .png, not " + quoted(file));
+  }
+  if (std::any_of(file.begin(), file.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    throw KeyScriptError(line,
+                         "a shot's file name holds no control codes, as " + quoted(file) + " does");
   }
 }
 

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "e2e_support.h"
+#include "support/records_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -303,6 +304,31 @@ TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
        "100 close\n",
        2,
        "durlo: --record ./out names the sound log's file"},
+      {{"--headless", "--keys", "keys.txt", "--sound-log", "durlo.rec"},
+       "100 close\n",
+       2,
+       "durlo: --sound-log durlo.rec names the records file; it would be written over"},
+      {{"--headless", "--keys", "keys.txt", "--record", "durlo.rec"},
+       "100 close\n",
+       2,
+       "durlo: --record durlo.rec names the records file"},
+      {{"--headless", "--keys", "keys.txt", "--records-dir", "recs", "--sound-log",
+        "recs/durlo.rec"},
+       "100 close\n",
+       2,
+       "recs/durlo.rec names the records file"},
+      {{"--headless", "--keys", "keys.txt", "--record", "x.png"},
+       "100 shot x.png\n+100 close\n",
+       2,
+       "durlo: the shot x.png of line 1 names the recording's file; it would be written over"},
+      {{"--headless", "--keys", "keys.txt"},
+       "0 shot durlo.rec\n",
+       2,
+       "durlo: keys.txt:1: a shot is a PNG picture, its name ending in .png, not 'durlo.rec'"},
+      {{"--headless", "--keys", "keys.txt"},
+       "10 shot keys.txt\n",
+       2,
+       "durlo: keys.txt:1: a shot is a PNG picture"},
       {{"--headless", "--keys", "."}, "", 2, "durlo: .: not a regular file"},
       {{"--headless", "--keys", "/dev/zero"}, "", 2, "durlo: /dev/zero: not a regular file"},
       {{"--headless", "--keys", "keys.txt"},
@@ -327,6 +353,8 @@ TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
     e2e::copyShippedRecords(dir.path());
     if (!c.script.empty()) writeFile(dir.path() / "keys.txt", c.script);
     std::filesystem::create_symlink("keys.txt", dir.path() / "link.keys");
+    std::filesystem::create_directory(dir.path() / "recs");
+    e2e::copyShippedRecords(dir.path() / "recs");
     std::vector<std::string> args{e2e::binary()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const e2e::Result r = e2e::run({args, dir.path()});
@@ -340,7 +368,33 @@ TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
       EXPECT_EQ(readFile(dir.path() / "keys.txt"), c.script);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+    for (const auto& folder : {dir.path(), dir.path() / "recs"}) {
+      EXPECT_EQ(readFile(folder / "durlo.rec"), testing_support::shippedRecords());
+    }
   }
+}
+
+// A shot goes into the run's folder or below it, and no symbolic link on the way takes it
+// elsewhere: a replay someone else wrote, run among the player's files, writes none of them.
+TEST(CommandLineOfTheProgram, AShotThroughASymbolicLinkIsRefusedAndTheRunGoesOn) {
+  TempDir dir, elsewhere;
+  e2e::copyShippedRecords(dir.path());
+  std::filesystem::create_directory(dir.path() / "sub");
+  e2e::copyShippedRecords(dir.path() / "sub");
+  std::filesystem::create_symlink(elsewhere.path(), dir.path() / "sub" / "out");
+  writeFile(elsewhere.path() / "x.png", "the player's");
+  std::filesystem::create_symlink(elsewhere.path() / "x.png", dir.path() / "link.png");
+  writeFile(dir.path() / "keys.txt",
+            "300 shot sub/out/x.png\n+10 shot link.png\n+10 shot sub/fine.png\n+10 close\n");
+  const e2e::Result r = e2e::run(
+      {{e2e::binary(), "--headless", "--keys", "keys.txt", "--records-dir", "sub"}, dir.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "durlo: cannot write the picture sub/out/x.png: sub/out is a symbolic link\n"
+            "durlo: cannot write the picture link.png: link.png is a symbolic link\n");
+  EXPECT_EQ(readFile(elsewhere.path() / "x.png"), "the player's");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.png"));
+  EXPECT_TRUE(e2e::readShot(dir.path() / "sub" / "fine.png")) << "the shots that may be, are";
 }
 
 // A sound log or recording that is not whole is no success, though the game itself ran.
