@@ -125,6 +125,15 @@ struct Parser {
   std::int64_t previousMs = 0;
   int closeLine = 0;
 
+  // Room for `count` more events, or the script is refused at this line.
+  void makeRoom(std::size_t count, int line) const {
+    if (count > largestScriptEvents - script.events.size()) {
+      throw KeyScriptError(line, "more than " + std::to_string(largestScriptEvents) +
+                                     " events (keys, typed characters, shots): larger than a "
+                                     "key script can be");
+    }
+  }
+
   void event(std::string_view text, int line) {
     if (closeLine != 0) {
       throw KeyScriptError(line,
@@ -153,6 +162,7 @@ struct Parser {
       throw KeyScriptError(line, std::string("an action follows the time ") + std::string(actions));
     const auto [action, argumentText] = firstWord(rest);
     const std::string_view argument = machine::trimmed(argumentText, scriptBlanks);
+    makeRoom(1, line);
     ScriptEvent ev;
     ev.at = machine::fromMilliseconds(at);
     ev.line = line;
@@ -165,6 +175,11 @@ struct Parser {
     } else if (action == "type") {
       // Every character after the one blank that follows the word, blanks included.
       if (argumentText.empty()) throw KeyScriptError(line, "type needs a text");
+      // Its characters counted by their first bytes, before anything is made of them.
+      makeRoom(static_cast<std::size_t>(std::count_if(
+                   argumentText.begin(), argumentText.end(),
+                   [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })),
+               line);
       if (!machine::decodeUtf8(argumentText))
         throw KeyScriptError(line, "the text is not valid UTF-8");
       for (std::size_t i = 0; i < argumentText.size();) {
