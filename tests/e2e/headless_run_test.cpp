@@ -441,36 +441,54 @@ TEST_F(HeadlessRun, StopSignalsEndTheRunThroughTheClose) {
 }
 
 // The play command keeps the records in the player's data folder and takes the files the
-// player names from the folder it was started in.
+// player names from the folder it was started in. The data folder is the game's own: an
+// absolute XDG_DATA_HOME, else ~/.local/share (a relative one is ignored, as the game ignores
+// it, and no records file is made wherever the command was started).
 TEST(PlayCommand, PlaysInTheDataFolderWithTheFilesNamedFromWhereItStarted) {
-  TempDir dir;
-  const auto player = dir.path() / "player";
-  const auto data = dir.path() / "home/.local/share/durlo";
-  std::filesystem::create_directories(player / "pictures");
-  writeFile(player / "keys.txt", "1000 key Enter\n2900 shot pictures/field.png\n+100 close\n");
-  // The launcher as installed: beside the game, the shipped records where it looks for them.
-  const auto bin = dir.path() / "bin";
-  std::filesystem::create_directories(bin);
-  std::string launcher = readFile(e2e::sourceDir() / "data/durlo-play.in");
-  const std::string from = "@DURLO_RECORDS_FROM_BIN@";
-  launcher.replace(launcher.find(from), from.size(), "durlo.rec");
-  const auto play = bin / "durlo-play";
-  writeFile(play, launcher);
-  std::filesystem::permissions(play, std::filesystem::perms::owner_all);
-  std::filesystem::create_symlink(e2e::binary(), bin / "durlo");
-  e2e::copyShippedRecords(bin);
-  std::vector<std::string> args{play.string(), "--headless", "--keys",   "keys.txt",
-                                "--sound-log", "sound.log",  "--record", "again.keys"};
-  args.insert(args.end(), fixedClock.begin(), fixedClock.end());
-  const e2e::Result r =
-      e2e::run({args, player, {{"HOME", (dir.path() / "home").string()}, {"XDG_DATA_HOME", {}}}});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(e2e::readShot(player / "pictures/field.png"));
-  EXPECT_FALSE(readFile(player / "sound.log").empty());
-  EXPECT_TRUE(readFile(player / "again.keys").starts_with("# durlo keys"));
-  EXPECT_EQ(readFile(data / "durlo.rec"), readFile(e2e::sourceDir() / "data/durlo.rec"));
-  EXPECT_FALSE(std::filesystem::exists(data / "sound.log"));
-  EXPECT_FALSE(std::filesystem::exists(data / "pictures"));
+  const struct {
+    const char* name;
+    std::optional<std::string> dataHome;  // nothing: unset; "/" first: below the test's folder
+    const char* data;                     // the records' folder, below the test's folder
+  } cases[] = {
+      {"unset", std::nullopt, "home/.local/share/durlo"},
+      {"empty", "", "home/.local/share/durlo"},
+      {"relative", "rel", "home/.local/share/durlo"},
+      {"absolute", "/data", "data/durlo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto player = dir.path() / "player";
+    const auto data = dir.path() / c.data;
+    std::filesystem::create_directories(player / "pictures");
+    writeFile(player / "keys.txt", "1000 key Enter\n2900 shot pictures/field.png\n+100 close\n");
+    // The launcher as installed: beside the game, the shipped records where it looks for them.
+    const auto bin = dir.path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::string launcher = readFile(e2e::sourceDir() / "data/durlo-play.in");
+    const std::string from = "@DURLO_RECORDS_FROM_BIN@";
+    launcher.replace(launcher.find(from), from.size(), "durlo.rec");
+    const auto play = bin / "durlo-play";
+    writeFile(play, launcher);
+    std::filesystem::permissions(play, std::filesystem::perms::owner_all);
+    std::filesystem::create_symlink(e2e::binary(), bin / "durlo");
+    e2e::copyShippedRecords(bin);
+    std::vector<std::string> args{play.string(), "--headless", "--keys",   "keys.txt",
+                                  "--sound-log", "sound.log",  "--record", "again.keys"};
+    args.insert(args.end(), fixedClock.begin(), fixedClock.end());
+    std::optional<std::string> dataHome = c.dataHome;
+    if (dataHome && dataHome->starts_with('/')) dataHome = dir.path().string() + *dataHome;
+    const e2e::Result r = e2e::run(
+        {args, player, {{"HOME", (dir.path() / "home").string()}, {"XDG_DATA_HOME", dataHome}}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(e2e::readShot(player / "pictures/field.png"));
+    EXPECT_FALSE(readFile(player / "sound.log").empty());
+    EXPECT_TRUE(readFile(player / "again.keys").starts_with("# durlo keys"));
+    EXPECT_EQ(readFile(data / "durlo.rec"), readFile(e2e::sourceDir() / "data/durlo.rec"));
+    EXPECT_FALSE(std::filesystem::exists(data / "sound.log"));
+    EXPECT_FALSE(std::filesystem::exists(data / "pictures"));
+    EXPECT_FALSE(std::filesystem::exists(player / "rel")) << "no records where it started";
+  }
 }
 
 TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {
