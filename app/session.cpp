@@ -79,6 +79,9 @@ std::optional<std::filesystem::path> linkOnTheWay(const std::filesystem::path& f
   return std::nullopt;
 }
 
+// The files of the session running now, for endSessionNow.
+SessionFiles* runningFiles = nullptr;
+
 }  // namespace
 
 // The two functions that catch stay out of line: the page catches only in functions it names
@@ -182,8 +185,18 @@ int runSession(const Host& host, const Options& options, const key_scripts::KeyS
   const auto shoot = [&files](const std::filesystem::path& file) { files.shoot(file); };
   key_scripts::scheduleScript(script, host.clock, files, shoot, host.closesAfterScript);
   if (host.connect) host.connect(m.screen, files);
+  runningFiles = &files;
   const int status = runProgram(m);
+  runningFiles = nullptr;
   const bool whole = files.finish();
+  return status == 0 && !whole ? outputsIncomplete : status;
+}
+
+// The program's close where it stands, then the session's files finished.
+int endSessionNow() {
+  const int status = closeProgramNow();
+  SessionFiles* const files = std::exchange(runningFiles, nullptr);
+  const bool whole = !files || files->finish();
   return status == 0 && !whole ? outputsIncomplete : status;
 }
 

@@ -90,4 +90,9 @@ inline constexpr int outputsIncomplete = 3;
 // script, the records file or another output.
 int runSession(const Host& host, const Options& options, const key_scripts::KeyScript& script);
 
+// The host's window system is gone in the middle of a wait and the process must end without
+// going back to the program: the records are kept as a closed window keeps them, and the
+// sound log and the recording are finished. Returns the exit status runSession would have.
+int endSessionNow();
+
 }  // namespace app

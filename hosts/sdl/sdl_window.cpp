@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "hosts/picture_area.h"
+#include "hosts/sdl/window_system_loss.h"
 #include "machine/screen.h"
 
 namespace hosts::sdl {
@@ -134,6 +135,10 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
 // smallest size a player can give it.
 void SdlWindow::finishOpening() {
   SDL_SetWindowMinimumSize(window_, 320, 240);
+}
+
+void SdlWindow::endRunOnLoss(std::function<int()> endRun) {
+  endRunOnWindowSystemLoss(window_, std::move(endRun));
 }
 
 // Closes the window at the end of the program.

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -67,6 +68,8 @@ class SdlWindow : public machine::Display {
   // The display's refresh period in nanoseconds.
   std::int64_t refreshPeriod() const;
   const std::string& rendererName() const { return rendererName_; }
+  // Losing the window system ends the run with `endRun` where it stands (window_system_loss.h).
+  void endRunOnLoss(std::function<int()> endRun);
 
  private:
   void release();

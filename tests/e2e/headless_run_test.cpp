@@ -427,7 +427,7 @@ bool catches(pid_t pid, int number) {
 // A stop signal, the closing of the terminal included, ends a run as the window's close does.
 TEST_F(HeadlessRun, StopSignalsEndTheRunThroughTheClose) {
   writeFile(dir.path() / "keys.txt", "86400000 close\n");  // a whole day in the menu
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(number));
     std::vector<std::string> args{e2e::binary(), "--headless", "--keys", "keys.txt"};
     args.insert(args.end(), fixedClock.begin(), fixedClock.end());

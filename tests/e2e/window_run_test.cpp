@@ -12,8 +12,10 @@
 #include <sstream>
 
 #include "e2e_support.h"
+#include "game/record_value.h"
 #include "hosts/picture_area.h"
 #include "hosts/sdl/settings.h"
+#include "support/screen_reading.h"
 #include "support/test_support.h"
 
 namespace {
@@ -179,6 +181,44 @@ TEST_F(WindowRun, TheWindowKeepsItsSmallestSizeAndIcon) {
   })) << properties;
   game.signal(SIGTERM);
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+// The X server goes away while a game of option 5 is past its record (a logout with the game
+// open), or Ctrl+\\ asks the game to quit: the window closes as the player's close does, and
+// the record is kept.
+TEST_F(WindowRun, LosingTheXServerOrSigquitKeepsTheRecordOfTheGameInProgress) {
+  for (const bool serverLost : {true, false}) {
+    SCOPED_TRACE(serverLost ? "the X server lost" : "SIGQUIT");
+    if (!display_) display_.emplace();
+    ASSERT_TRUE(display_->ready());
+    e2e::copyShippedRecords(dir.path());
+    e2e::Process game(launch({e2e::binary(), "--mute"}));
+    const std::string window = menuWindow();
+    ASSERT_FALSE(window.empty());
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "40", "Down", "Down", "Down", "Down", "Return"});
+    // Option 5's shipped record is 000: any point passes it.
+    EXPECT_TRUE(windowShows(window, [](const machine::Screen::Pixels& p) {
+      machine::Screen screen;
+      for (int y = 0; y < machine::Screen::height; ++y) {
+        for (int x = 0; x < machine::Screen::width; ++x) {
+          screen.setPixel(x, y, p[static_cast<std::size_t>(y * machine::Screen::width + x)]);
+        }
+      }
+      return e2e::cellShows(p, 24, 28, '5') && testing_support::bigDigitsShown(screen, 54) > 0;
+    })) << "a point in a game of option 5";
+    if (serverLost) {
+      display_->stop();
+    } else {
+      game.signal(SIGQUIT);
+    }
+    const e2e::Result r = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string bytes = readFile(dir.path() / "durlo.rec");
+    ASSERT_EQ(bytes.size(), 128u);
+    EXPECT_GT(game::recordValue(bytes.substr(1 + 4 * 23, 23)), 0) << "option 5's new record";
+    display_.reset();
+  }
 }
 
 // The terminal that started the game closed: the window closes as for SIGTERM.
