@@ -341,6 +341,45 @@ TEST_F(WindowRun, FullScreenWithoutAWindowManagerKeepsThePictureWhole) {
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
+// Without a window manager to hold it, the window is given any size: one past the largest
+// (the largest scale's, 3840 x 2880) is brought back to it, and the game goes on.
+TEST_F(WindowRun, AWindowMadeHugeIsBroughtBackToTheLargestSize) {
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  xdotool({"windowsize", window, "32767", "32767"});
+  std::string geometry;
+  EXPECT_TRUE(e2e::waitFor([&] {
+    geometry = e2e::run(launch({"xdotool", "getwindowgeometry", window})).out;
+    return geometry.find("Geometry: 3840x2880") != std::string::npos;
+  })) << geometry;
+  // Back on the screen, it shows the game as before.
+  xdotool({"windowsize", window, "960", "720"});
+  EXPECT_TRUE(windowShows(window, menuShown));
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+// Full screen asked again and again of an X server without a window manager, which never
+// grants it: the toggles are asked once a picture, and the game still closes at once.
+TEST_F(WindowRun, ABurstOfFullScreenTogglesHoldsNothingUp) {
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  xdotool({"windowfocus", "--sync", window});
+  std::vector<std::string> keys{"key", "--delay", "1"};
+  keys.insert(keys.end(), 301, "F11");
+  keys.push_back("q");
+  xdotool(keys);
+  EXPECT_TRUE(windowShows(window, [](const machine::Screen::Pixels& p) {
+    return e2e::rowShows(p, 21, 21, "q");
+  })) << "the key typed after the toggles";
+  game.signal(SIGTERM);
+  const e2e::Result r = game.wait(std::chrono::seconds(10));
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
 // A scale too large for the screen (1280 x 1024 here) is limited to what fits, and said.
 TEST_F(WindowRun, AScaleLargerThanTheScreenIsLimitedToIt) {
   e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "12"}));
