@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -54,10 +55,12 @@ struct QuittingProgram {
     try {
       records::saveRecords(p);
     } catch (const machine::Failure& failure) {
+      reason = failure.reason();
       return failure.number();
     }
     return 0;
   }
+  std::string reason;  // what the terminal is told of the last failure
   hosts::VirtualClock clock;
   machine::Machine m;
   game::Program p{m, {}, &assets::spriteSet()};
@@ -105,11 +108,16 @@ TEST_P(SaveOnAFaultyDisk, FailsWithItsNumberAndKeepsTheOldFile) {
         ::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
       return "no read-only remount: " + std::to_string(errno);
     }
-    const int failure = QuittingProgram(dir.path()).save();
-    return std::to_string(failure) + " " + whatWasLeft(dir.path());
+    QuittingProgram quitting(dir.path());
+    const int failure = quitting.save();
+    return std::to_string(failure) + " " + whatWasLeft(dir.path()) + " " + quitting.reason;
   });
+  // The terminal is told the file and the system's reason.
+  const std::string reason = std::strerror(fault.osError);
   if (report && report->rfind("no ", 0) != 0) {
-    EXPECT_EQ(*report, std::to_string(fault.failure) + " kept");
+    EXPECT_TRUE(report->starts_with(std::to_string(fault.failure) + " kept ")) << *report;
+    EXPECT_TRUE(report->ends_with(": " + reason)) << *report;
+    EXPECT_NE(report->find(dir.path().string()), std::string::npos) << *report;
     return;
   }
   // No file system of the test's own: the same fault, injected into the file service.
@@ -118,6 +126,7 @@ TEST_P(SaveOnAFaultyDisk, FailsWithItsNumberAndKeepsTheOldFile) {
   quitting.m.files.injectWriteFailure(fault.osError, fault.step);
   EXPECT_EQ(quitting.save(), fault.failure);
   EXPECT_EQ(whatWasLeft(dir.path()), "kept");
+  EXPECT_TRUE(quitting.reason.ends_with(": " + reason)) << quitting.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(
