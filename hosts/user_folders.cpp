@@ -1,6 +1,5 @@
 #include "hosts/user_folders.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +52,7 @@ std::optional<std::filesystem::path> userDirsEntry(std::string_view text, std::s
     if (value.find_first_of("\"`\\") != std::string_view::npos) continue;
     // A folder's name holds no control codes (which a message naming it would send to the
     // terminal).
-    if (std::any_of(value.begin(), value.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
-      continue;
+    if (machine::holdsControlCodes(value)) continue;
     std::filesystem::path folder;
     if (value.starts_with("$HOME")) {
       std::string_view rest = value.substr(5);

@@ -1,13 +1,7 @@
 #include "key_scripts/key_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "machine/clock_date_text.h"
 #include "machine/conversions.h"
@@ -113,8 +107,7 @@ void checkShotPath(std::string_view file, int line) {
     throw KeyScriptError(line,
                          "a shot is a PNG picture, its name ending in .png, not " + quoted(file));
   }
-  if (std::any_of(file.begin(), file.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+  if (machine::holdsControlCodes(file)) {
     throw KeyScriptError(line,
                          "a shot's file name holds no control codes, as " + quoted(file) + " does");
   }

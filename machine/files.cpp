@@ -71,6 +71,23 @@ std::string reasonOf(const std::filesystem::path& file, int osError) {
   raise(71, file.lexically_normal().string() + ": not a plain file");
 }
 
+// A file opened with `flags`, without waiting; -1 with the system's `error`, or with `error`
+// 0 when it is no plain file (and is closed again).
+int openIfPlain(const std::filesystem::path& path, int flags, int& error) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    error = 0;
+    return -1;
+  }
+  return fd;
+}
+
 // The longest chain of symbolic links a save follows (the system's own limit).
 constexpr int longestLinkChain = 40;
 
@@ -272,13 +289,9 @@ bool Files::openForReadingIfReadable(const std::string& name) {
   closeReading();
   if (!isPlainName(name)) return false;
   const std::filesystem::path path = directory_ / name;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int error = 0;
+  const int fd = openIfPlain(path, O_RDONLY, error);
   if (fd < 0) return false;
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   readFd_ = fd;
   readPath_ = path;
   reading_ = true;
@@ -426,14 +439,11 @@ void Files::openForWriting(const std::string& name) {
 // game up; anything but a plain file (a pipe, a device, a directory) is inaccessible (71).
 // What fails is raised.
 int Files::openPlainFile(const std::filesystem::path& path, int flags, bool writing) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) raiseOsError(errno, writing, path);
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    ::close(fd);
-    raiseNotPlain(path);
-  }
-  return fd;
+  int error = 0;
+  const int fd = openIfPlain(path, flags, error);
+  if (fd >= 0) return fd;
+  if (error != 0) raiseOsError(error, writing, path);
+  raiseNotPlain(path);
 }
 
 // Appends the bytes as they are, whatever their codes; a bad call with no file open (error 5).

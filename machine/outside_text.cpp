@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -52,6 +53,11 @@ std::string readLimitedFile(const std::filesystem::path& path, std::size_t large
     if (text.size() > largest) throw tooLarge();  // it grew while read
   }
   return text;
+}
+
+bool holdsControlCodes(std::string_view s) {
+  return std::any_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 std::string quoted(std::string_view s, std::size_t longest) {

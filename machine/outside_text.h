@@ -29,6 +29,9 @@ class UnreadableFile : public std::runtime_error {
 std::string readLimitedFile(const std::filesystem::path& path, std::size_t largest,
                             std::string_view kind);
 
+// Whether a text holds a control code (which a message showing it would send to a terminal).
+bool holdsControlCodes(std::string_view s);
+
 // Outside text as a message shows it: between quotes, every byte that a terminal could take
 // for a command (control codes, stray UTF-8 bytes) and the backslash written as \xNN, and a
 // text of more than `longest` characters cut with "...".

@@ -57,27 +57,18 @@ TEST(PicturesKilled, LeaveNoNameWithoutAWholePictureAndNoTemporaryAfterTheNext) 
   std::mt19937 moments(20261221);
   std::uniform_int_distribution<int> microseconds(0, 20000);
   for (int kill = 0; kill < 12; ++kill) {
-    int started[2];
-    ASSERT_EQ(::pipe(started), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(started[0]);
-      if (::write(started[1], "s", 1) != 1) ::_exit(1);
+    const testing_support::Child child = testing_support::startChild([&](const auto& tell) {
+      tell('s');
       for (;;) {
         hosts::png::saveScreenshot(dir.path(), screen);
         hosts::png::writePng(dir.path() / "x.png", screen);
       }
-    }
-    ::close(started[1]);
-    char signal = 0;
-    ASSERT_EQ(::read(started[0], &signal, 1), 1);
-    ::close(started[0]);
+    });
+    ASSERT_EQ(child.told, 's');
     std::this_thread::sleep_for(std::chrono::microseconds(microseconds(moments)));
-    ::kill(child, SIGKILL);
+    ::kill(child.pid, SIGKILL);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
     // The next run saves one of each.
     const fs::path next = hosts::png::saveScreenshot(dir.path(), screen);
     hosts::png::writePng(dir.path() / "x.png", screen);

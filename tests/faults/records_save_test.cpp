@@ -156,29 +156,21 @@ TEST(SaveKilled, AtAnyMomentLeavesTheOldFileOrTheNewOne) {
   std::uniform_int_distribution<int> microseconds(0, 3000);
   int sawOld = 0, sawNew = 0;
   for (int kill = 0; kill < 40; ++kill) {
-    int started[2];
-    ASSERT_EQ(::pipe(started), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(started[0]);
+    const testing_support::Child child = testing_support::startChild([&](const auto& tell) {
       QuittingProgram quitting(dir.path());
       for (bool fresh = true, first = true;; fresh = !fresh, first = false) {
         quitting.p.state.speedFactor = fresh ? 40 : 41;
         if (quitting.save() != 0) ::_exit(1);
-        if (first && ::write(started[1], "s", 1) != 1) ::_exit(1);
+        if (first) tell('s');
       }
-    }
-    ::close(started[1]);
-    char signal = 0;
-    const bool saving = ::read(started[0], &signal, 1) == 1;
-    ::close(started[0]);
+    });
+    ASSERT_GE(child.pid, 0);
+    const bool saving = child.told == 's';
     // The kill lands in the saves that follow the first one.
     if (saving) std::this_thread::sleep_for(std::chrono::microseconds(microseconds(moments)));
-    ::kill(child, SIGKILL);
+    ::kill(child.pid, SIGKILL);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
     ASSERT_TRUE(saving && WIFSIGNALED(status)) << "the saving child stopped by itself";
     const std::string bytes = readFile(file);
     ASSERT_TRUE(bytes == oldBytes || bytes == newBytes)

@@ -231,13 +231,7 @@ TEST_F(RecordsTest, ASaveWaitsForTheOtherGamesTurnAndKeepsItsRecord) {
                                     recordLine(0)};
   testing_support::writeFile(file(), testing_support::recordsFileBytes(40, stored));
   std::optional<machine::Files::SaveTurn> other(h.m.files.waitForSaveTurn("durlo.rec"));
-  int started[2];
-  ASSERT_EQ(::pipe(started), 0);
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(started[0]);
+  const testing_support::Child child = testing_support::startChild([&](const auto& tell) {
     other.reset();  // the parent's copy of the lock's file stays, and the lock with it
     // A folder's lock is the process's: another process finds it taken.
     const int folder = ::open(h.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -246,21 +240,18 @@ TEST_F(RecordsTest, ASaveWaitsForTheOtherGamesTurnAndKeepsItsRecord) {
     for (int option = 1; option <= 5; ++option) p.state.recordLines[option] = stored[option - 1];
     p.state.recordLines[1] = recordLine(150, "HELENE");
     p.state.recordsChanged = 1;
-    if (::write(started[1], taken ? "t" : "f", 1) != 1) ::_exit(2);
+    tell(taken ? 't' : 'f');
     records::writeRecordsFile(p);
-    ::_exit(0);
-  }
-  ::close(started[1]);
-  char taken = 0;
-  ASSERT_EQ(::read(started[0], &taken, 1), 1);
-  ::close(started[0]);
+  });
+  ASSERT_GE(child.pid, 0);
+  const char taken = child.told;
   EXPECT_EQ(taken, 't') << "the held turn is a lock on the folder";
   std::array<std::string, 5> others = stored;
   others[2] = recordLine(301, "PAUL");
   testing_support::writeFile(file(), testing_support::recordsFileBytes(40, others));
   other.reset();
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   others[0] = recordLine(150, "HELENE");
   EXPECT_EQ(testing_support::readFile(file()), testing_support::recordsFileBytes(40, others));
