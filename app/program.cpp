@@ -95,22 +95,25 @@ void tellRecordsLost(const machine::Failure& failure) {
   p.m.endProgram(status);
 }
 
-// The program between its start-up and its end, for closeProgramNow.
+// For closeProgramNow: the program between its start-up and its end (not while the error
+// handler ends it), and the status it ended with, or will.
 game::Program* running = nullptr;
+int endedWith = 0;
 
 }  // namespace
 
 // The close where it stands (native runs only: the page has no such end).
 int closeProgramNow() {
   game::Program* const p = std::exchange(running, nullptr);
-  if (!p) return 0;
+  if (!p) return endedWith;
+  endedWith = 0;
   try {
     keepRecordsOfTheRun(*p);
   } catch (const machine::Failure& failure) {
     tellRecordsLost(failure);
-    return 1;
+    endedWith = 1;
   }
-  return 0;
+  return endedWith;
 }
 
 // The program from its first step to its end: a failure anywhere in the stages reaches the
@@ -127,6 +130,8 @@ int closeProgramNow() {
     try {
       runStages(p);
     } catch (const machine::Failure& failure) {
+      running = nullptr;  // a run the error handler ends keeps nothing
+      endedWith = 1;
       // The terminal hears which file failed and why; the player sees the number's message.
       if (!failure.reason().empty()) std::fprintf(stderr, "durlo: %s\n", failure.reason().c_str());
       app::handleError(p, failure.number());
@@ -136,6 +141,7 @@ int closeProgramNow() {
   } catch (const machine::ProgramEnd& end) {
     status = end.status();
   }
+  endedWith = status;
   return status;
 }
 

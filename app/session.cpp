@@ -79,8 +79,10 @@ std::optional<std::filesystem::path> linkOnTheWay(const std::filesystem::path& f
   return std::nullopt;
 }
 
-// The files of the session running now, for endSessionNow.
+// For endSessionNow: the files of the session running now, and the status of the one that
+// ended.
 SessionFiles* runningFiles = nullptr;
+int sessionStatus = 0;
 
 }  // namespace
 
@@ -189,14 +191,16 @@ int runSession(const Host& host, const Options& options, const key_scripts::KeyS
   const int status = runProgram(m);
   runningFiles = nullptr;
   const bool whole = files.finish();
-  return status == 0 && !whole ? outputsIncomplete : status;
+  sessionStatus = status == 0 && !whole ? outputsIncomplete : status;
+  return sessionStatus;
 }
 
 // The program's close where it stands, then the session's files finished.
 int endSessionNow() {
-  const int status = closeProgramNow();
   SessionFiles* const files = std::exchange(runningFiles, nullptr);
-  const bool whole = !files || files->finish();
+  if (!files) return sessionStatus;
+  const int status = closeProgramNow();
+  const bool whole = files->finish();
   return status == 0 && !whole ? outputsIncomplete : status;
 }
 
