@@ -112,6 +112,7 @@ void nameFilesFrom(Options& options, const std::filesystem::path& folder) {
   for (auto* file : {&options.keys, &options.soundLog, &options.record}) {
     if (*file && file->value().is_relative()) *file = folder / file->value();
   }
+  options.shotFolder = folder;
 }
 
 // What durlo --help prints.
@@ -142,7 +143,7 @@ std::string usageText() {
          "                                     Backspace Tab Esc Space Home End PgUp\n"
          "                                     PgDn Ins Del F1..F10, a character, a pair)\n"
          "  type TEXT                          one key per character\n"
-         "  shot FILE                          the screen as a 320x200 PNG\n"
+         "  shot FILE.png                      the screen as a 320x200 PNG\n"
          "  close                              the player closes the window\n"
          "\n"
          "In the window, Alt+Up and Alt+Down set the volume, Alt+End turns the sound off\n"

@@ -27,6 +27,9 @@ struct Options {
   // The folder to play in, where durlo.rec is read and written; the files named on the
   // command line and a key script's shots stay where they were named.
   std::optional<std::filesystem::path> recordsDir;
+  // The folder a key script's shots are named from: the one the game started in, when it
+  // plays in another (nothing: the current one).
+  std::optional<std::filesystem::path> shotFolder;
   bool help = false;
   bool version = false;
 };
@@ -43,7 +46,7 @@ class CommandLineError : public std::runtime_error {
 Options parseCommandLine(std::span<const std::string_view> arguments);
 
 // The files of `options` named from `folder` (the one the game was started in), for a run
-// that plays in another folder.
+// that plays in another folder; the key script's shots too.
 void nameFilesFrom(Options& options, const std::filesystem::path& folder);
 
 // The usage text, for --help and after a bad command line.

@@ -22,8 +22,7 @@ const std::int64_t processStart = hosts::monotonicNanoseconds();
 
 // Moves the run into `folder`, where its records file is, keeping every file the player
 // named (and the script's shots) where it was named; false, told, when the folder is unusable.
-bool playIn(const std::filesystem::path& folder, app::Options& options,
-            key_scripts::KeyScript& script) {
+bool playIn(const std::filesystem::path& folder, app::Options& options) {
   std::error_code error;
   const std::filesystem::path startedIn = std::filesystem::current_path(error);
   if (!error) std::filesystem::current_path(folder, error);
@@ -33,10 +32,6 @@ bool playIn(const std::filesystem::path& folder, app::Options& options,
     return false;
   }
   app::nameFilesFrom(options, startedIn);
-  for (key_scripts::ScriptEvent& event : script.events) {
-    if (event.action == key_scripts::ScriptEvent::Action::shot)
-      event.file = (startedIn / event.file).string();
-  }
   return true;
 }
 
@@ -76,7 +71,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.recordsDir && !playIn(*options.recordsDir, options, script)) return 2;
+  if (options.recordsDir && !playIn(*options.recordsDir, options)) return 2;
 
   try {
     if (options.headless) return hosts::headless::run(options, script, now);

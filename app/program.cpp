@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "app/error_handler.h"
 #include "app/options_menu.h"
@@ -65,38 +66,74 @@ void startUp(game::Program& p) {
 
 // The window was closed: a game that is beating its record keeps its line, and the file is
 // written if any record was passed in the run (this one included, even when the close came
-// during its record fanfare, before the game noted the record). Nothing here waits. Like
-// every function that catches, it stays out of line: the page catches only in functions it
-// names (hosts/web/CMakeLists.txt).
+// during its record fanfare, before the game noted the record). Nothing here waits.
+void keepRecordsOfTheRun(game::Program& p) {
+  bool passed = p.state.recordsChanged != 0;
+  if (p.state.gameInProgress && records::beatsRecord(p)) {
+    p.state.recordLines[p.state.gameOption] = records::newRecordLine(p);
+    passed = true;
+  }
+  if (passed) records::writeRecordsFile(p);
+}
+
+void tellRecordsLost(const machine::Failure& failure) {
+  std::fprintf(stderr, "durlo: the records could not be written to %s (error %d%s%s)\n",
+               records::recordsFileName, failure.number(), failure.reason().empty() ? "" : ": ",
+               failure.reason().c_str());
+}
+
+// The close, then the end of the program. Like every function that catches, it stays out of
+// line: the page catches only in functions it names (hosts/web/CMakeLists.txt).
 [[noreturn, gnu::noinline]] void closeProgram(game::Program& p) {
   int status = 0;
   try {
-    bool passed = p.state.recordsChanged != 0;
-    if (p.state.gameInProgress && records::beatsRecord(p)) {
-      p.state.recordLines[p.state.gameOption] = records::newRecordLine(p);
-      passed = true;
-    }
-    if (passed) records::writeRecordsFile(p);
+    keepRecordsOfTheRun(p);
   } catch (const machine::Failure& failure) {
-    std::fprintf(stderr, "durlo: the records could not be written to %s (error %d)\n",
-                 records::recordsFileName, failure.number());
+    tellRecordsLost(failure);
     status = 1;
   }
   p.m.endProgram(status);
 }
 
+// For closeProgramNow: the program between its start-up and its end (not while the error
+// handler ends it), and the status it ended with, or will.
+game::Program* running = nullptr;
+int endedWith = 0;
+
 }  // namespace
+
+// The close where it stands (native runs only: the page has no such end).
+int closeProgramNow() {
+  game::Program* const p = std::exchange(running, nullptr);
+  if (!p) return endedWith;
+  endedWith = 0;
+  try {
+    keepRecordsOfTheRun(*p);
+  } catch (const machine::Failure& failure) {
+    tellRecordsLost(failure);
+    endedWith = 1;
+  }
+  return endedWith;
+}
 
 // The program from its first step to its end: a failure anywhere in the stages reaches the
 // error handler with its number, and every way out passes through endProgram. It catches:
 // out of line.
 [[gnu::noinline]] int runProgram(machine::Machine& m) {
   game::Program p{m, {}, nullptr};
+  running = &p;
+  struct Ended {
+    ~Ended() { running = nullptr; }
+  } ended;
   int status = 1;
   try {
     try {
       runStages(p);
     } catch (const machine::Failure& failure) {
+      running = nullptr;  // a run the error handler ends keeps nothing
+      endedWith = 1;
+      // The terminal hears which file failed and why; the player sees the number's message.
+      if (!failure.reason().empty()) std::fprintf(stderr, "durlo: %s\n", failure.reason().c_str());
       app::handleError(p, failure.number());
     } catch (const machine::CloseRequest&) {
       closeProgram(p);
@@ -104,6 +141,7 @@ void startUp(game::Program& p) {
   } catch (const machine::ProgramEnd& end) {
     status = end.status();
   }
+  endedWith = status;
   return status;
 }
 

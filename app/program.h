@@ -10,4 +10,11 @@ namespace app {
 // status: 0 after the quit entry or a close, 1 when the error handler ended the program.
 int runProgram(machine::Machine& m);
 
+// The window system is gone, and the process must end in the middle of one of the program's
+// waits, without going back to it: the running program's records are kept as the close of
+// the window keeps them. Returns the exit status that close gives (0, or 1 when the records
+// could not be written). Once the program has ended, or while the error handler ends it,
+// nothing is kept and the status it ends with is returned.
+int closeProgramNow();
+
 }  // namespace app

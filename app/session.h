@@ -50,6 +50,7 @@ class SessionFiles : public machine::InputSink {
  private:
   machine::Machine* m_ = nullptr;
   PictureWriter writePicture_;
+  std::filesystem::path shotFolder_;  // where the script's shots are named from
   std::optional<key_scripts::OutputFile> soundFile_;
   std::optional<app::SoundLog> soundLog_;
   std::optional<key_scripts::KeyRecorder> recorder_;
@@ -84,7 +85,13 @@ inline constexpr int outputsIncomplete = 3;
 
 // The program over `host` with the files `options` ask for and the events of `script`;
 // returns the program's exit status (outputsIncomplete instead of 0 when the files are not
-// whole). Throws CannotStart before anything ran, and when an output names the key script.
+// whole). Throws CannotStart before anything ran: when an output or a shot names the key
+// script, the records file or another output.
 int runSession(const Host& host, const Options& options, const key_scripts::KeyScript& script);
+
+// The host's window system is gone in the middle of a wait and the process must end without
+// going back to the program: the records are kept as a closed window keeps them, and the
+// sound log and the recording are finished. Returns the exit status runSession would have.
+int endSessionNow();
 
 }  // namespace app

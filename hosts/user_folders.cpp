@@ -1,10 +1,12 @@
 #include "hosts/user_folders.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "machine/conversions.h"
+#include "machine/outside_text.h"
 
 namespace hosts {
 namespace {
@@ -48,6 +50,9 @@ std::optional<std::filesystem::path> userDirsEntry(std::string_view text, std::s
     if (!l.starts_with(key) || l.substr(key.size(), 2) != "=\"" || !l.ends_with('"')) continue;
     std::string_view value = l.substr(key.size() + 2, l.size() - key.size() - 3);
     if (value.find_first_of("\"`\\") != std::string_view::npos) continue;
+    // A folder's name holds no control codes (which a message naming it would send to the
+    // terminal).
+    if (machine::holdsControlCodes(value)) continue;
     std::filesystem::path folder;
     if (value.starts_with("$HOME")) {
       std::string_view rest = value.substr(5);
@@ -73,11 +78,16 @@ std::optional<std::filesystem::path> picturesFolder(const Environment& env) {
   const auto home = env("HOME");
   const auto config = configFolder(env);
   if (!home || home->front() != '/' || !config) return std::nullopt;
-  std::ifstream in(*config / "user-dirs.dirs");
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return userDirsEntry(text.str(), "XDG_PICTURES_DIR", *home);
+  const std::filesystem::path file = *config / "user-dirs.dirs";
+  std::string text;
+  try {
+    text = machine::readLimitedFile(file, largestUserDirsBytes, "a user-dirs.dirs file");
+  } catch (const machine::UnreadableFile& e) {
+    if (e.osError() != ENOENT && e.osError() != ENOTDIR)
+      std::fprintf(stderr, "durlo: %s: %s; not read\n", file.c_str(), e.what());
+    return std::nullopt;
+  }
+  return userDirsEntry(text, "XDG_PICTURES_DIR", *home);
 }
 
 }  // namespace hosts

@@ -24,11 +24,16 @@ std::optional<std::filesystem::path> configFolder(const Environment& env);
 // $XDG_DATA_HOME, else ~/.local/share; nothing without either.
 std::optional<std::filesystem::path> dataFolder(const Environment& env);
 // The player's pictures folder; nothing when none is named (xdg-user-dir would give $HOME).
+// user-dirs.dirs is read with limits: a pipe, a device or a file larger than it can be is one
+// line on the standard error, and no folder.
 std::optional<std::filesystem::path> picturesFolder(const Environment& env);
 
 // Where the window's screenshots go: the pictures folder, else the game's data folder
 // ($XDG_DATA_HOME/durlo, where the play command keeps the records), else the current one.
 std::filesystem::path screenshotFolder(const Environment& env);
+
+// user-dirs.dirs names a few folders in a few lines; a larger file is not read.
+inline constexpr std::size_t largestUserDirsBytes = 8 << 10;
 
 // The value of `key` in the text of a user-dirs.dirs file, made absolute with `home`;
 // nothing when the file does not name it, or names $HOME itself (a folder switched off).

@@ -1,23 +1,18 @@
 #include "key_scripts/key_script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "machine/clock_date_text.h"
 #include "machine/conversions.h"
 #include "machine/cp437.h"
+#include "machine/outside_text.h"
 #include "machine/pc_keys.h"
 
 namespace key_scripts {
 namespace {
 
 constexpr std::int64_t largestMilliseconds = 24 * 3600 * 1000;  // a day of program time
-constexpr std::size_t quotedLength = 40;  // characters of a script's text in a message
 constexpr std::string_view actions = "(key, type, shot or close)";
 
 bool isBlank(char c) {
@@ -45,34 +40,7 @@ std::optional<std::int64_t> decimal(std::string_view s, std::size_t maxDigits) {
   return value;
 }
 
-// A script's text as a message shows it: between quotes, every byte that a terminal could
-// take for a command (control codes, stray UTF-8 bytes) written as \xNN, and long texts cut.
-std::string quoted(std::string_view s) {
-  std::string out = "'";
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < s.size(); ++characters) {
-    if (characters == quotedLength) {
-      out += "...";
-      break;
-    }
-    const std::size_t length = machine::utf8Length(s[i]);
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const auto decoded = length > 1 ? machine::decodeUtf8(s.substr(i, length)) : std::nullopt;
-    if (lead >= 0x20 && lead < 0x7F && lead != '\\') {
-      out += s[i];
-      ++i;
-    } else if (decoded && decoded->size() == 1 && decoded->front() >= 0xA0) {
-      out += s.substr(i, length);
-      i += length;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", lead);
-      out += escaped;
-      ++i;
-    }
-  }
-  return out + "'";
-}
+using machine::quoted;
 
 // The one code-page-437 character of a UTF-8 text of one character.
 std::uint8_t singleCharacter(std::string_view text, int line) {
@@ -133,12 +101,31 @@ void checkShotPath(std::string_view file, int line) {
     throw KeyScriptError(
         line, "a shot stays inside the folder of the run, and " + quoted(file) + " leaves it");
   }
+  // A shot is a picture: it can never be taken for the records, a script or any other file.
+  const std::string name = normal.filename().string();
+  if (name.size() <= 4 || !name.ends_with(".png")) {
+    throw KeyScriptError(line,
+                         "a shot is a PNG picture, its name ending in .png, not " + quoted(file));
+  }
+  if (machine::holdsControlCodes(file)) {
+    throw KeyScriptError(line,
+                         "a shot's file name holds no control codes, as " + quoted(file) + " does");
+  }
 }
 
 struct Parser {
   KeyScript script;
   std::int64_t previousMs = 0;
   int closeLine = 0;
+
+  // Room for `count` more events, or the script is refused at this line.
+  void makeRoom(std::size_t count, int line) const {
+    if (count > largestScriptEvents - script.events.size()) {
+      throw KeyScriptError(line, "more than " + std::to_string(largestScriptEvents) +
+                                     " events (keys, typed characters, shots): larger than a "
+                                     "key script can be");
+    }
+  }
 
   void event(std::string_view text, int line) {
     if (closeLine != 0) {
@@ -168,6 +155,7 @@ struct Parser {
       throw KeyScriptError(line, std::string("an action follows the time ") + std::string(actions));
     const auto [action, argumentText] = firstWord(rest);
     const std::string_view argument = machine::trimmed(argumentText, scriptBlanks);
+    makeRoom(1, line);
     ScriptEvent ev;
     ev.at = machine::fromMilliseconds(at);
     ev.line = line;
@@ -180,6 +168,11 @@ struct Parser {
     } else if (action == "type") {
       // Every character after the one blank that follows the word, blanks included.
       if (argumentText.empty()) throw KeyScriptError(line, "type needs a text");
+      // Its characters counted by their first bytes, before anything is made of them.
+      makeRoom(static_cast<std::size_t>(std::count_if(
+                   argumentText.begin(), argumentText.end(),
+                   [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })),
+               line);
       if (!machine::decodeUtf8(argumentText))
         throw KeyScriptError(line, "the text is not valid UTF-8");
       for (std::size_t i = 0; i < argumentText.size();) {
@@ -238,32 +231,11 @@ KeyScript parseKeyScript(std::string_view text) {
 // The script of a file: a regular file of at most largestScriptBytes, read whole. Opening
 // never blocks (a FIFO), and a device that never ends (/dev/zero) is refused unread.
 KeyScript readKeyScript(const std::filesystem::path& path) {
-  const auto failed = [](const char* what) {
-    return KeyScriptError(0, std::string(what) + std::strerror(errno));
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw failed("cannot read it: ");
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw failed("cannot read it: ");
-  if (!S_ISREG(info.st_mode)) throw KeyScriptError(0, "not a regular file");
-  const auto tooLarge = [] {
-    return KeyScriptError(0, "larger than a key script can be (" +
-                                 std::to_string(largestScriptBytes >> 20) + " MiB)");
-  };
-  if (static_cast<std::uintmax_t>(info.st_size) > largestScriptBytes) throw tooLarge();
   std::string text;
-  char block[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw failed("cannot read it: ");
-    if (got == 0) break;
-    text.append(block, static_cast<std::size_t>(got));
-    if (text.size() > largestScriptBytes) throw tooLarge();  // it grew while read
+  try {
+    text = machine::readLimitedFile(path, largestScriptBytes, "a key script");
+  } catch (const machine::UnreadableFile& e) {
+    throw KeyScriptError(0, e.what());
   }
   return parseKeyScript(text);
 }

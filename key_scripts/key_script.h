@@ -52,6 +52,10 @@ class KeyScriptError : public std::runtime_error {
 
 // No real script comes near this size; a larger file is refused unread.
 inline constexpr std::size_t largestScriptBytes = std::size_t{16} << 20;
+// Nor near this many events (each key, each typed character, each shot and the close): what a
+// script costs the run is its events, so a script of more is refused at the line that passes
+// the number, before it costs anything.
+inline constexpr std::size_t largestScriptEvents = 500'000;
 
 KeyScript parseKeyScript(std::string_view text);
 KeyScript readKeyScript(const std::filesystem::path& path);

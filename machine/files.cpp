@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "machine/failure.h"
 
@@ -54,13 +57,66 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// For the terminal: the file and the system's reason ("durlo.rec: No space left on device").
+std::string reasonOf(const std::filesystem::path& file, int osError) {
+  return file.lexically_normal().string() + ": " + std::strerror(osError);
+}
+
+[[noreturn]] void raiseOsError(int osError, bool writing, const std::filesystem::path& file) {
+  raise(failureForOsError(osError, writing), reasonOf(file, osError));
+}
+
+// A pipe, a device or a folder where a plain file should be.
+[[noreturn]] void raiseNotPlain(const std::filesystem::path& file) {
+  raise(71, file.lexically_normal().string() + ": not a plain file");
+}
+
+// A file opened with `flags`, without waiting; -1 with the system's `error`, or with `error`
+// 0 when it is no plain file (and is closed again).
+int openIfPlain(const std::filesystem::path& path, int flags, int& error) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return -1;
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    ::close(fd);
+    error = 0;
+    return -1;
+  }
+  return fd;
+}
+
+// The longest chain of symbolic links a save follows (the system's own limit).
+constexpr int longestLinkChain = 40;
+
 // The file a save must replace: the one a symbolic link (or a chain of them) leads to, so the
-// link stays and its target gets the new records; the name itself otherwise.
+// link stays and its target gets the new file, a target still to be made (a dangling link)
+// too; the name itself otherwise. Only a link of the player's own, or of root's, is followed:
+// in a folder others may write to, anyone else's could lead the save to any file the player
+// may write (error 70, as the system's own protection of such links says).
 std::filesystem::path throughLinks(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_symlink(path, error)) return path;
-  const std::filesystem::path target = std::filesystem::canonical(path, error);
-  return error ? path : target;
+  std::filesystem::path current = path;
+  for (int links = 0; links < longestLinkChain; ++links) {
+    struct stat link {};
+    if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return current;
+    if (!mayFollowLink(link.st_uid, ::geteuid())) {
+      raise(70, current.lexically_normal().string() +
+                    ": a symbolic link of another user's, not followed");
+    }
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+    if (error) return current;
+    current = target.is_absolute() ? target : current.parent_path() / target;
+  }
+  raiseOsError(ELOOP, true, path);
+}
+
+}  // namespace
+
+bool mayFollowLink(uid_t linkOwner, uid_t player) {
+  return linkOwner == player || linkOwner == 0;
 }
 
 // Temporary files of saves that were cut short (the program killed in the middle of one):
@@ -84,6 +140,8 @@ void removeStaleTemporaries(const std::filesystem::path& folder, const std::stri
   }
 }
 
+namespace {
+
 // The new file gets the old one's owner where the process may give it (only root may give a
 // file to another user; a group of the player's own is kept too), then its mode. The owner
 // comes first, as giving a file away may clear the mode's set-id bits.
@@ -94,6 +152,8 @@ void takeOver(int fd, const struct stat& old) {
   }
   ::fchmod(fd, old.st_mode & 07777);
 }
+
+}  // namespace
 
 // A new temporary file in `folder`, locked for as long as this save runs (the lock stays with
 // `lockFd` until it is closed). 0, or the operating system's error.
@@ -135,6 +195,8 @@ int writeAll(int fd, std::string_view bytes) {
   }
   return 0;
 }
+
+namespace {
 
 // The operating system's error of a call that returned `result`, 0 when it worked.
 int errorOf(int result) {
@@ -208,7 +270,7 @@ Files::~Files() {
 // The file `name` in the game's directory; a name that could reach outside it fails with
 // `badNameFailure` (53 when reading: there is no such file; 67 when writing: none can be made).
 std::filesystem::path Files::pathOf(const std::string& name, int badNameFailure) const {
-  if (!isPlainName(name)) raise(badNameFailure);
+  if (!isPlainName(name)) raise(badNameFailure, "'" + name + "': not a file name of the folder");
   return directory_ / name;
 }
 
@@ -217,13 +279,60 @@ void Files::openForReading(const std::string& name) {
   closeReading();
   const std::filesystem::path path = pathOf(name, 53);
   readFd_ = openPlainFile(path, O_RDONLY, false);
+  readPath_ = path;
   reading_ = true;
   loadBlock();
+}
+
+// The stored file read again before a save: nothing stops the save when it cannot be.
+bool Files::openForReadingIfReadable(const std::string& name) {
+  closeReading();
+  if (!isPlainName(name)) return false;
+  const std::filesystem::path path = directory_ / name;
+  int error = 0;
+  const int fd = openIfPlain(path, O_RDONLY, error);
+  if (fd < 0) return false;
+  readFd_ = fd;
+  readPath_ = path;
+  reading_ = true;
+  if (readBlock() == 0) return true;
+  closeReading();
+  return false;
+}
+
+Files::SaveTurn::~SaveTurn() {
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with it
+}
+
+// The folder's lock, taken as soon as no other game holds it. A save takes milliseconds; one
+// that holds the folder for seconds is stuck (its process stopped), and the save goes on
+// without the lock rather than wait for ever.
+Files::SaveTurn Files::waitForSaveTurn(const std::string& name) const {
+  const std::filesystem::path folder = throughLinks(pathOf(name, 67)).parent_path();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return SaveTurn(-1);
+  constexpr auto longestWait = std::chrono::seconds(5);
+  constexpr auto retry = std::chrono::milliseconds(5);
+  for (auto waited = std::chrono::milliseconds(0); waited < longestWait; waited += retry) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return SaveTurn(fd);
+    if (errno != EWOULDBLOCK && errno != EINTR) break;  // a folder that takes no locks
+    std::this_thread::sleep_for(retry);
+  }
+  return SaveTurn(fd);
 }
 
 // The next 128-byte block of the file being read: a short last block is completed with zeros,
 // and after the last block everything reads as the end-of-file mark.
 void Files::loadBlock() {
+  if (const int error = readBlock(); error != 0) {
+    const std::filesystem::path path = readPath_;
+    closeReading();
+    raiseOsError(error, false, path);
+  }
+}
+
+// loadBlock's reading: 0, or the operating system's error.
+int Files::readBlock() {
   block_.assign(blockSize, '\0');
   blockPosition_ = 0;
   std::size_t got = 0;
@@ -231,14 +340,13 @@ void Files::loadBlock() {
     const ssize_t n = ::read(readFd_, block_.data() + got, blockSize - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      closeReading();
-      raise(failureForOsError(error, false));
+      return errno;
     }
     if (n == 0) endOfData_ = true;
     got += static_cast<std::size_t>(n);
   }
   if (got == 0) pastLastBlock_ = true;
+  return 0;
 }
 
 // The next `count` characters of the file. Every byte of the data is returned as it is, a 26
@@ -266,6 +374,7 @@ std::string Files::readChars(int count) {
 void Files::closeReading() {
   if (readFd_ >= 0) ::close(readFd_);
   readFd_ = -1;
+  readPath_.clear();
   reading_ = false;
   block_.clear();
   blockPosition_ = 0;
@@ -293,13 +402,13 @@ void Files::openForWriting(const std::string& name) {
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists) {
-    if (S_ISDIR(existing.st_mode)) raise(failureForOsError(EISDIR, true));
+    if (S_ISDIR(existing.st_mode)) raiseOsError(EISDIR, true, target);
     // A pipe or a device is never opened: it could hold the program up for ever.
-    if (!S_ISREG(existing.st_mode)) raise(71);
+    if (!S_ISREG(existing.st_mode)) raiseNotPlain(target);
     // A records file the player has made read-only is write-protected: the save must not
     // slip past that by renaming a new file over it.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      raise(failureForOsError(errno, true));
+      raiseOsError(errno, true, target);
     }
   }
   const std::filesystem::path folder = target.parent_path();
@@ -316,7 +425,7 @@ void Files::openForWriting(const std::string& name) {
     fd = openPlainFile(target, O_WRONLY | O_NOFOLLOW, true);  // the old file, for a save in place
     temporary.clear();
   } else {
-    raise(failureForOsError(error, true));
+    raiseOsError(error, true, exists ? target : folder);
   }
   writeFd_ = fd;
   lockFd_ = lockFd;
@@ -330,14 +439,11 @@ void Files::openForWriting(const std::string& name) {
 // game up; anything but a plain file (a pipe, a device, a directory) is inaccessible (71).
 // What fails is raised.
 int Files::openPlainFile(const std::filesystem::path& path, int flags, bool writing) {
-  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) raise(failureForOsError(errno, writing));
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    ::close(fd);
-    raise(71);
-  }
-  return fd;
+  int error = 0;
+  const int fd = openIfPlain(path, flags, error);
+  if (fd >= 0) return fd;
+  if (error != 0) raiseOsError(error, writing, path);
+  raiseNotPlain(path);
 }
 
 // Appends the bytes as they are, whatever their codes; a bad call with no file open (error 5).
@@ -397,8 +503,9 @@ void Files::commitWrite(bool asIs) {
 
 // A failed save: the temporary file goes, the old file stays as it was, the number is raised.
 void Files::failWrite(int osError) {
+  const std::filesystem::path target = writeTarget_;
   dropWrite();
-  raise(failureForOsError(osError, true));
+  raiseOsError(osError, true, target);
 }
 
 void Files::dropWrite() {

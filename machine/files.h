@@ -2,10 +2,13 @@
 // and writing that replaces a file only once the new one is whole.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace machine {
 
@@ -25,6 +28,27 @@ class Files {
   // Exactly `count` characters: the file's bytes as they are (a 26 among them too), then code 0
   // up to the end of its last 128-byte block, then code 26.
   std::string readChars(int count);
+  // As openForReading, but false instead of a failure when the file is missing or cannot be
+  // read (a save reading the stored file again before it replaces it).
+  bool openForReadingIfReadable(const std::string& name);
+
+  // The turn of a save in the folder of a file: while it is held, no other game saves there
+  // (a lock on the folder, let go when the turn ends).
+  class SaveTurn {
+   public:
+    explicit SaveTurn(int fd) : fd_(fd) {}
+    ~SaveTurn();
+    SaveTurn(SaveTurn&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    SaveTurn(const SaveTurn&) = delete;
+    SaveTurn& operator=(const SaveTurn&) = delete;
+    SaveTurn& operator=(SaveTurn&&) = delete;
+
+   private:
+    int fd_;
+  };
+  // Waits for the turn to save `name` (through its links) while another game saves in the
+  // same folder, a few seconds at most; then the save goes on all the same.
+  SaveTurn waitForSaveTurn(const std::string& name) const;
   // Starts a new file of that name: written beside it and renamed over it at closeFiles,
   // through a symbolic link to the file it leads to, with the old file's mode and (where the
   // process may) owner. When the folder refuses the new file but the old one is writable, the
@@ -62,6 +86,7 @@ class Files {
   std::filesystem::path pathOf(const std::string& name, int badNameFailure) const;
   static int openPlainFile(const std::filesystem::path& path, int flags, bool writing);
   void loadBlock();
+  int readBlock();
   int injectedFailure(SaveStep step);
   [[noreturn]] void failWrite(int osError);
   // `asIs`: the bytes are written without mark or filling.
@@ -71,7 +96,8 @@ class Files {
 
   std::filesystem::path directory_;
   int readFd_ = -1;
-  std::string block_;  // the 128-byte block being read
+  std::filesystem::path readPath_;  // for the reason of a failure
+  std::string block_;               // the 128-byte block being read
   std::size_t blockPosition_ = 0;
   bool endOfData_ = false;      // the file has no bytes after the current block
   bool pastLastBlock_ = false;  // every further character reads as 26
@@ -87,5 +113,21 @@ class Files {
 
 // The operating system's error numbers mapped onto the game's: see files.cpp for the table.
 int failureForOsError(int osError, bool writing);
+
+// Whether a save follows a symbolic link owned by `linkOwner`: only the player's own links
+// and root's.
+bool mayFollowLink(uid_t linkOwner, uid_t player);
+
+// What the files beside the game share with other files the program writes whole (the
+// pictures): a new file `folder`/.NAME-XXXXXXXXXXXXXXXX.tmp, created and locked for as long as
+// `lockFd` stays open, so that one left by a run killed in its middle is told from one being
+// written; 0 or the operating system's error.
+int createTemporary(const std::filesystem::path& folder, const std::string& name, int& fd,
+                    int& lockFd, std::filesystem::path& temporary);
+// The temporary files of `name` in `folder` that no running write holds: what runs killed in
+// their middle left.
+void removeStaleTemporaries(const std::filesystem::path& folder, const std::string& name);
+// Every byte to `fd`; 0 or the operating system's error.
+int writeAll(int fd, std::string_view bytes);
 
 }  // namespace machine

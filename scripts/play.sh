@@ -13,7 +13,13 @@ source_dir="$(cd "$(dirname "$0")/.." && pwd)"
   scripts/configure.sh release
   cmake --build --preset release --target durlo durlo_icons durlo_docs
 )
-data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/durlo"
+# The data folder as the XDG rules give it, as the game itself reads them: a relative
+# XDG_DATA_HOME is ignored.
+case "${XDG_DATA_HOME:-}" in
+  /*) data_home=$XDG_DATA_HOME ;;
+  *) data_home=$HOME/.local/share ;;
+esac
+data_dir="$data_home/durlo"
 mkdir -p "$data_dir"
 [ -e "$data_dir/durlo.rec" ] || cp "$source_dir/data/durlo.rec" "$data_dir/durlo.rec"
 exec "$source_dir/build/release/durlo" --records-dir "$data_dir" "$@"

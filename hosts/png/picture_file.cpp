@@ -1,12 +1,20 @@
 #include "hosts/png/picture_file.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "machine/files.h"
 
 namespace hosts::png {
 
@@ -22,24 +30,76 @@ png_image imageOf(int width, int height, png_uint_32 format) {
   return image;
 }
 
-// Writes through a temporary file beside the target, renamed over it once complete.
-void writeImage(const std::filesystem::path& path, png_image& image, const void* pixels,
-                const void* colormap) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  const bool written =
-      png_image_write_to_file(&image, temporary.string().c_str(), 0, pixels, 0, colormap) != 0;
+[[noreturn]] void cannotWrite(const std::filesystem::path& path, const std::string& reason) {
+  throw std::runtime_error("cannot write the picture " + path.string() + ": " + reason);
+}
+
+// The PNG file's bytes, made in memory.
+std::string encoded(const std::filesystem::path& path, png_image& image, const void* pixels,
+                    const void* colormap) {
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  bool made = png_image_write_get_memory_size(image, size, 0, pixels, 0, colormap) != 0;
+  if (made) {
+    bytes.resize(size);
+    made = png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, 0, colormap) != 0;
+    bytes.resize(size);
+  }
   const std::string message = image.message;
   png_image_free(&image);
-  std::error_code error;
-  if (written) {
-    std::filesystem::rename(temporary, path, error);
-    if (!error) return;
+  if (!made) cannotWrite(path, message);
+  return bytes;
+}
+
+// The picture goes to a temporary file beside the target (a hidden one, locked while it is
+// written, so that one a killed run left is cleared by the next), and takes the target's name
+// only once it is whole: renamed over it, or with `replace` false given the name only if no
+// file has it (false then). A symbolic link of the target's name is never followed nor
+// replaced.
+bool writeImage(const std::filesystem::path& path, const std::string& bytes, bool replace) {
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  const std::string name = path.filename().string();
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+    cannotWrite(path, "it is a symbolic link");
   }
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-  throw std::runtime_error("cannot write the picture " + path.string() + ": " +
-                           (written ? error.message() : message));
+  machine::removeStaleTemporaries(folder, name);
+  int fd = -1, lockFd = -1;
+  std::filesystem::path temporary;
+  int error = machine::createTemporary(folder, name, fd, lockFd, temporary);
+  if (error != 0) cannotWrite(path, std::strerror(error));
+  error = machine::writeAll(fd, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  bool taken = false;
+  if (error == 0 && replace) {
+    if (::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  } else if (error == 0) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+      error = errno;
+      // A file system without that kind of rename: a second name, given only if free.
+      if ((error == EINVAL || error == ENOSYS) && ::link(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+      } else if (error == EINVAL || error == ENOSYS) {
+        error = 0;
+      }
+      taken = error == EEXIST;
+    }
+  }
+  ::unlink(temporary.c_str());  // after a rename, nothing has that name any more
+  ::close(lockFd);
+  if (taken) return false;
+  if (error != 0) cannotWrite(path, std::strerror(error));
+  return true;
+}
+
+// An RGB picture's image description, its size checked.
+png_image rgbImage(const std::filesystem::path& path, int width, int height,
+                   std::span<const std::uint8_t> rgb) {
+  if (width <= 0 || height <= 0 ||
+      rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
+    cannotWrite(path, "the pixels do not match its size");
+  }
+  return imageOf(width, height, PNG_FORMAT_RGB);
 }
 
 }  // namespace
@@ -56,19 +116,21 @@ void writePng(const std::filesystem::path& path, const machine::Screen& screen) 
     colormap[3 * i + 1] = colour.green;
     colormap[3 * i + 2] = colour.blue;
   }
-  writeImage(path, image, screen.pixels().data(), colormap.data());
+  writeImage(path, encoded(path, image, screen.pixels().data(), colormap.data()), true);
 }
 
-// A screenshot of any size.
+// A picture of any size.
 void writeRgbPng(const std::filesystem::path& path, int width, int height,
                  std::span<const std::uint8_t> rgb) {
-  if (width <= 0 || height <= 0 ||
-      rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-    throw std::runtime_error("cannot write the picture " + path.string() +
-                             ": the pixels do not match its size");
-  }
-  png_image image = imageOf(width, height, PNG_FORMAT_RGB);
-  writeImage(path, image, rgb.data(), nullptr);
+  png_image image = rgbImage(path, width, height, rgb);
+  writeImage(path, encoded(path, image, rgb.data(), nullptr), true);
+}
+
+// A screenshot under a name of its own.
+bool writeNewRgbPng(const std::filesystem::path& path, int width, int height,
+                    std::span<const std::uint8_t> rgb) {
+  png_image image = rgbImage(path, width, height, rgb);
+  return writeImage(path, encoded(path, image, rgb.data(), nullptr), false);
 }
 
 // The 4:3 view: each screen row becomes six rows of five-pixel blocks.

@@ -14,8 +14,10 @@
 namespace hosts::png {
 
 // Writes the 320 × 200 picture in the screen's palette colours (whatever the display switch
-// says). The file is written beside the target and renamed over it, so a reader never sees
-// half a picture. Throws std::runtime_error naming the file when it cannot be written.
+// says). The file is written beside the target (a hidden temporary file, which a run killed in
+// its middle leaves for the next write of that name to clear) and renamed over it, so a reader
+// never sees half a picture; a symbolic link of that name is refused, never followed. Throws
+// std::runtime_error naming the file and the reason when it cannot be written.
 void writePng(const std::filesystem::path& path, const machine::Screen& screen);
 
 // Reads a picture written by writePng back into colour numbers, given the palette it was
@@ -28,6 +30,9 @@ std::optional<machine::Screen::Pixels> readPng(const std::filesystem::path& path
 // as writePng.
 void writeRgbPng(const std::filesystem::path& path, int width, int height,
                  std::span<const std::uint8_t> rgb);
+// The same, but the picture takes the name only if no file has it: false when one does.
+bool writeNewRgbPng(const std::filesystem::path& path, int width, int height,
+                    std::span<const std::uint8_t> rgb);
 
 // The picture as a player sees it on a 4:3 display: 1600 × 1200 pixels, each pixel of the
 // screen a block 5 wide and 6 tall in its palette colour, three bytes a pixel, rows from the

@@ -10,8 +10,8 @@
 namespace hosts::sdl {
 namespace {
 
-// The terminal that started the game was closed: SDL's own SIGTERM handling takes it to the
-// window's close, so that the run's records are kept.
+// The terminal that started the game was closed, or Ctrl+\ asked it to quit: SDL's own SIGTERM
+// handling takes it to the window's close, so that the run's records are kept.
 extern "C" void onHangUp(int) {
   std::raise(SIGTERM);
 }
@@ -31,7 +31,7 @@ SdlHost::SdlHost(const WindowSettings& settings, const SoundSettings& sound,
       audio_(timeline_),
       controls_(window_, audio_, sound, shotFolder),
       clock_(window_, window_.refreshPeriod(), keys_, timeline_, startReading) {
-  std::signal(SIGHUP, onHangUp);
+  for (const int number : {SIGHUP, SIGQUIT}) std::signal(number, onHangUp);
   clock_.whileWaiting([this](std::int64_t realNow) {
     if (firstPicture_ == 0 && clock_.firstPresent() != 0) {
       firstPicture_ = monotonicNanoseconds();  // the first present has returned

@@ -10,7 +10,7 @@
 //   the speaker sleeps while nothing sounds (and while it is muted);
 // - connect() hands the clock the screen and the keys' destination, and starts program time:
 //   call it last before the program's first step;
-// - SIGHUP closes the window as SIGINT and SIGTERM do (SDL's own handling of those);
+// - SIGHUP and SIGQUIT close the window as SIGINT and SIGTERM do (SDL's own handling of those);
 // - with DURLO_TRACE=1, report() tells the renderer, the audio device, the time to the first
 //   picture; the largest resident size follows once SDL is shut down.
 #pragma once

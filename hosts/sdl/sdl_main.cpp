@@ -54,6 +54,7 @@ int runWindow(const app::Options& options, const key_scripts::KeyScript& script,
     window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
   });
   keepSettings(window, file);
+  window.window().endRunOnLoss(app::endSessionNow);
   const auto connect = [&window](const machine::Screen& screen, machine::InputSink& inputs) {
     window.connect(screen, inputs);
   };

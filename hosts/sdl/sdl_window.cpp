@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "hosts/picture_area.h"
+#include "hosts/sdl/window_system_loss.h"
 #include "machine/screen.h"
 
 namespace hosts::sdl {
@@ -105,6 +107,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   startVideo();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  wantsFullscreen_ = settings.fullscreen;
   if (settings.width > 0 && settings.height > 0) {
     windowedSize_ = fittingSize(settings.width, settings.height);
   } else {
@@ -134,6 +137,38 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
 // smallest size a player can give it.
 void SdlWindow::finishOpening() {
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  const PixelSize largest = largestSize();
+  SDL_SetWindowMaximumSize(window_, largest.width, largest.height);
+}
+
+// The largest scale's window, or the whole of the window's screen when that is larger (full
+// screen on a very large one).
+PixelSize SdlWindow::largestSize() const {
+  PixelSize largest{app::largestScale * pictureWidth, app::largestScale * 240};
+  SDL_Rect screen;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
+    largest.width = std::max(largest.width, screen.w);
+    largest.height = std::max(largest.height, screen.h);
+  }
+  return largest;
+}
+
+// A window made larger than the largest size (without a window manager to hold it to its
+// largest, anyone may give it any size) is brought back to it; until it is, nothing is drawn,
+// as its pixels alone could take gigabytes. True when the window is within the size.
+bool SdlWindow::withinLargestSize() {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const PixelSize largest = largestSize();
+  if (width <= largest.width && height <= largest.height) return true;
+  SDL_SetWindowSize(window_, std::min(width, largest.width), std::min(height, largest.height));
+  sizeStale_ = surfaceStale_ = true;
+  return false;
+}
+
+void SdlWindow::endRunOnLoss(std::function<int()> endRun) {
+  endRunOnWindowSystemLoss(window_, std::move(endRun));
 }
 
 // Closes the window at the end of the program.
@@ -252,6 +287,8 @@ void SdlWindow::setIcon(std::span<const std::uint8_t> rgb, int width, int height
 
 // Shows the screen: enlarged by whole factors, then filtered to its 4:3 area.
 void SdlWindow::present(const machine::Screen& screen) {
+  applyFullscreen();
+  if (!withinLargestSize()) return;
   if (onSurface_) {
     presentOnSurface(screen);
     return;
@@ -308,11 +345,20 @@ void SdlWindow::present(const machine::Screen& screen) {
   SDL_RenderPresent(renderer_);
 }
 
-// Alt+Enter and F11: desktop full screen on or off (no pointer in full screen).
+// Alt+Enter and F11: desktop full screen on or off, asked of the window system with the next
+// picture. A change of full screen can cost the window system a tenth of a second (more
+// without a window manager, which never answers it); the toggles of one burst of keys are
+// asked once, as where they end.
 void SdlWindow::toggleFullscreen() {
-  const bool full = fullscreen();
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  wantsFullscreen_ = !wantsFullscreen_;
+}
+
+// Full screen as the player last asked it (no pointer in full screen).
+void SdlWindow::applyFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (full == wantsFullscreen_) return;
+  SDL_SetWindowFullscreen(window_, wantsFullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_ShowCursor(wantsFullscreen_ ? SDL_DISABLE : SDL_ENABLE);
   sizeStale_ = surfaceStale_ = true;
 }
 
@@ -328,7 +374,7 @@ PixelSize SdlWindow::shownSize(int width, int height) {
 }
 
 bool SdlWindow::fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return wantsFullscreen_;
 }
 
 // The size a player gave the window, not the one full screen or maximising gave it.

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -50,15 +51,18 @@ class SdlWindow : public machine::Display {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Sets what the window system keeps for the window (its smallest size, 320 × 240) once the
-  // first picture is shown.
+  // Sets what the window system keeps for the window (its smallest size, 320 × 240, and its
+  // largest, the largest scale's or the screen's) once the first picture is shown.
   void finishOpening();
   // The window's icon, `width` × `height` pixels of three bytes (red, green, blue), rows
   // from the top.
   void setIcon(std::span<const std::uint8_t> rgb, int width, int height);
   // Shows the picture (black while the display is off).
   void present(const machine::Screen& screen) override;
+  // Full screen on or off, asked of the window system with the next picture: a burst of
+  // toggles is asked once.
   void toggleFullscreen() override;
+  // Whether the player asked for full screen.
   bool fullscreen() const;
   // The size of the window when it is neither full screen nor maximised, in the desktop's
   // units (the last such size while it is).
@@ -67,6 +71,8 @@ class SdlWindow : public machine::Display {
   // The display's refresh period in nanoseconds.
   std::int64_t refreshPeriod() const;
   const std::string& rendererName() const { return rendererName_; }
+  // Losing the window system ends the run with `endRun` where it stands (window_system_loss.h).
+  void endRunOnLoss(std::function<int()> endRun);
 
  private:
   void release();
@@ -74,6 +80,9 @@ class SdlWindow : public machine::Display {
   void createTextures();
   void presentOnSurface(const machine::Screen& screen);
   void useRendererAfterAll();
+  void applyFullscreen();
+  PixelSize largestSize() const;
+  bool withinLargestSize();
   PixelSize shownSize(int width, int height);
   static int watch(void* self, SDL_Event* event);
   SDL_Window* window_ = nullptr;
@@ -85,6 +94,7 @@ class SdlWindow : public machine::Display {
   bool surfaceStale_ = true;        // the window's pixels need drawing whole
   bool texturesLost_ = false;       // the renderer's device was reset
   bool sizeStale_ = true;           // the window system's size is to be asked again
+  bool wantsFullscreen_ = false;    // as the player last asked
   std::optional<PixelSize> windowSystemSize_;
   SharpScaler scaler_;
   std::pair<int, int> windowedSize_;

@@ -4,9 +4,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +11,7 @@
 #include "machine/conversions.h"
 #include "machine/failure.h"
 #include "machine/files.h"
+#include "machine/outside_text.h"
 
 namespace hosts::sdl {
 namespace {
@@ -25,6 +23,16 @@ constexpr std::string_view header =
 
 // The window's sizes the file takes: from the picture's own to the largest scale's.
 constexpr int smallestWidth = 320, smallestHeight = 240;
+
+// A settings file is a few lines; anything larger is not one.
+constexpr std::size_t largestSettingsBytes = 8 << 10;
+
+// An editor may begin a UTF-8 file with a byte-order mark, which is no part of its first line.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+std::string_view withoutByteOrderMark(std::string_view text) {
+  if (text.starts_with(byteOrderMark)) text.remove_prefix(byteOrderMark.size());
+  return text;
+}
 
 // A line's key and value; nothing for a blank line or a comment; a line without "=" has an
 // empty key.
@@ -111,6 +119,7 @@ const Key* keyNamed(std::string_view name) {
 }
 
 std::vector<std::string_view> linesOf(std::string_view text) {
+  text = withoutByteOrderMark(text);
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -120,20 +129,14 @@ std::vector<std::string_view> linesOf(std::string_view text) {
   return lines;
 }
 
-// What a failed save of the settings met, by the number the disk services give it.
-const char* saveFailureText(int number) {
-  switch (number) {
-    case 61:
-      return "the disk is full";
-    case 67:
-      return "the file cannot be created";
-    case 70:
-      return "it is write-protected";
-    case 71:
-      return "the drive is not ready";
-    default:
-      return "a disk fault";
-  }
+// The settings another window stored, with what this one changed (from `before` to `after`)
+// over them: two windows each keep what the player changed in them.
+Settings withChanges(Settings stored, const Settings& before, const Settings& after) {
+  if (after.windowSize != before.windowSize) stored.windowSize = after.windowSize;
+  if (after.fullscreen != before.fullscreen) stored.fullscreen = after.fullscreen;
+  if (after.mute != before.mute) stored.mute = after.mute;
+  if (after.volume != before.volume) stored.volume = after.volume;
+  return stored;
 }
 
 }  // namespace
@@ -152,8 +155,8 @@ Settings parseSettings(std::string_view text, std::string* problem) {
     if (entry->key.empty()) {
       what = "not a 'key = value' line";
     } else if (key && !key->read(settings, entry->value)) {
-      what = std::string(key->name) + " takes " + std::string(key->expected) + ", not '" +
-             std::string(entry->value) + "'";
+      what = std::string(key->name) + " takes " + std::string(key->expected) + ", not " +
+             machine::quoted(entry->value);
     } else {
       continue;  // a known key's value, or a key of some other version: kept as it stands
     }
@@ -167,7 +170,7 @@ Settings parseSettings(std::string_view text, std::string* problem) {
 }
 
 std::string formatSettings(const Settings& settings, std::string_view previous) {
-  std::string text;
+  std::string text(previous.starts_with(byteOrderMark) ? byteOrderMark : "");
   std::vector<std::string_view> written;
   const auto lineOf = [&](const Key& key) {
     written.push_back(key.name);
@@ -183,7 +186,7 @@ std::string formatSettings(const Settings& settings, std::string_view previous) 
       text += lineOf(*key);
     }
   }
-  if (text.empty()) text = header;
+  if (withoutByteOrderMark(text).empty()) text += header;
   for (const Key& key : keys) {
     if (std::find(written.begin(), written.end(), key.name) == written.end()) text += lineOf(key);
   }
@@ -202,36 +205,39 @@ std::optional<std::filesystem::path> settingsPath(const hosts::Environment& env)
   return *config / "durlo" / "durlo.conf";
 }
 
-SettingsFile::SettingsFile(std::optional<std::filesystem::path> path) : path_(std::move(path)) {
-  if (!path_) return;
-  std::error_code error;
-  const bool exists = std::filesystem::exists(*path_, error);
-  if (!exists && !error) return;
-  std::string reason;
-  if (std::filesystem::is_directory(*path_, error)) {
-    reason = "it is a folder";
-  } else {
-    std::ifstream in(*path_, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
-    if (!in || in.bad()) {
-      reason = std::strerror(errno ? errno : EIO);
-    } else {
-      text_ = bytes.str();
-      settings_ = parseSettings(text_, &reason);
-      if (reason.empty()) return;
-      std::fprintf(stderr, "durlo: %s: %s; the default is used there\n", path_->c_str(),
-                   reason.c_str());
-      return;
-    }
+// The file's text; nothing when there is no file yet. Throws machine::UnreadableFile.
+std::optional<std::string> SettingsFile::readText() const {
+  try {
+    return machine::readLimitedFile(*path_, largestSettingsBytes, "a settings file");
+  } catch (const machine::UnreadableFile& e) {
+    // No file (a dangling link's is made), or not even its folder.
+    if (e.osError() == ENOENT || e.osError() == ENOTDIR) return std::nullopt;
+    throw;
   }
-  // What could not be read is not written over either.
-  std::fprintf(stderr, "durlo: cannot read the settings %s (%s); using the defaults\n",
-               path_->c_str(), reason.c_str());
-  path_.reset();
 }
 
+SettingsFile::SettingsFile(std::optional<std::filesystem::path> path) : path_(std::move(path)) {
+  if (!path_) return;
+  try {
+    text_ = readText().value_or("");
+  } catch (const machine::UnreadableFile& e) {
+    // What could not be read is not written over either.
+    std::fprintf(stderr, "durlo: cannot read the settings %s (%s); using the defaults\n",
+                 path_->c_str(), e.what());
+    path_.reset();
+    return;
+  }
+  std::string problem;
+  settings_ = parseSettings(text_, &problem);
+  if (problem.empty()) return;
+  std::fprintf(stderr, "durlo: %s: %s; the default is used there\n", path_->c_str(),
+               problem.c_str());
+}
+
+// In the save's turn, the file is read again and only what changed in this window goes over
+// what it holds by then: another window's changes stay.
 void SettingsFile::change(const Settings& settings) {
+  const Settings before = settings_;
   settings_ = settings;
   if (auto& size = settings_.windowSize) {
     // A window stretched past what the file takes is kept at the largest size it takes.
@@ -239,17 +245,28 @@ void SettingsFile::change(const Settings& settings) {
     size->height = std::clamp(size->height, smallestHeight, app::largestScale * smallestHeight);
   }
   if (!path_) return;
-  const std::string text = formatSettings(settings_, text_);
   std::error_code made;
   std::filesystem::create_directories(path_->parent_path(), made);
+  machine::Files files(path_->parent_path());
   try {
-    machine::Files(path_->parent_path()).replaceFile(path_->filename().string(), text);
+    const machine::Files::SaveTurn turn = files.waitForSaveTurn(path_->filename().string());
+    std::string stored;
+    try {
+      stored = readText().value_or("");
+    } catch (const machine::UnreadableFile& e) {
+      std::fprintf(stderr, "durlo: cannot read the settings %s again (%s); not written\n",
+                   path_->c_str(), e.what());
+      return;
+    }
+    const Settings merged = withChanges(parseSettings(stored), before, settings_);
+    const std::string text = formatSettings(merged, stored);
+    files.replaceFile(path_->filename().string(), text);
+    text_ = text;
+    settings_ = merged;
   } catch (const machine::Failure& failure) {
     std::fprintf(stderr, "durlo: cannot write the settings %s: %s\n", path_->c_str(),
-                 saveFailureText(failure.number()));
-    return;
+                 failure.reason().c_str());
   }
-  text_ = text;
 }
 
 }  // namespace hosts::sdl

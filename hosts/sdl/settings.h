@@ -58,17 +58,23 @@ std::optional<std::filesystem::path> settingsPath(const hosts::Environment& env)
 class SettingsFile {
  public:
   // Reads `path` (nothing: no file, the defaults). A missing file is the defaults; a damaged
-  // one gives one line on the standard error and the defaults for what is damaged; one that
-  // cannot be read (or is a folder) gives one line, the defaults, and is left alone for the
-  // run.
+  // one gives one line on the standard error and the defaults for what is damaged (a bad
+  // value quoted and cut); one that cannot be read, is no plain file (a pipe, a device, a
+  // folder) or is larger than a settings file can be (8 KiB) gives one line, the defaults,
+  // and is left alone for the run. A byte-order mark at its start is no part of it.
   explicit SettingsFile(std::optional<std::filesystem::path> path);
 
   const Settings& settings() const { return settings_; }
-  // Stores a changed setting, written at once (atomically, its folder made when missing);
-  // a failure is one line on the standard error and the old file stays as it was.
+  // Stores a changed setting, written at once (atomically, its folder made when missing,
+  // through a symbolic link to its file, a dangling one too): the file is read again in the
+  // save's turn, and only what changed since this window last read or wrote it goes over it,
+  // so that another window's changes stay. A failure is one line on the standard error, the
+  // file and the system's reason, and the old file stays as it was.
   void change(const Settings& settings);
 
  private:
+  std::optional<std::string> readText() const;
+
   std::optional<std::filesystem::path> path_;
   std::string text_;
   Settings settings_;

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "app/menu_screen.h"
+#include "app/program.h"
 #include "support/program_run.h"
 
 namespace {
@@ -118,6 +119,43 @@ TEST(ClosingTheWindow, AFileThatCannotBeWrittenIsToldOnTheErrorStreamWithStatusO
   EXPECT_NE(told.find("durlo.rec"), std::string::npos) << told;
   EXPECT_EQ(run.waitsAfterClose, 0);
   EXPECT_EQ(testing_support::readFile(run.recordsPath()), testing_support::shippedRecords());
+}
+
+// The window system lost in the middle of a wait: the process ends there, so the close is done
+// where the program stands, without going back to it. A game past its record keeps it; the
+// error handler's end keeps nothing; once the program has ended, its status stands.
+TEST(ClosingTheWindow, WhereTheProgramStandsKeepsWhatTheCloseKeeps) {
+  {
+    SCOPED_TRACE("a game past its record");
+    ClosingRun run;
+    int status = -1;
+    std::string file;
+    run.playOptionFive([&] {
+      status = app::closeProgramNow();
+      file = testing_support::readFile(run.recordsPath());
+      run.close();
+    });
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(status, 0);
+    ASSERT_GT(run.score, 0);
+    EXPECT_EQ(file.substr(93, 3), threeDigits(run.score)) << "written before the wait ends";
+    EXPECT_EQ(app::closeProgramNow(), 0) << "the program has ended";
+  }
+  {
+    SCOPED_TRACE("the error report");
+    ClosingRun run;
+    std::filesystem::remove(run.recordsPath());
+    int status = -1;
+    run.when([&] { return testing_support::showsText(run.m.screen, 12, 1, "ERREUR !"); },
+             [&] {
+               status = app::closeProgramNow();
+               run.close();
+             });
+    EXPECT_EQ(run.run(), 1);
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(std::filesystem::exists(run.recordsPath()));
+    EXPECT_EQ(app::closeProgramNow(), 1);
+  }
 }
 
 }  // namespace

@@ -230,11 +230,16 @@ VirtualDisplay::VirtualDisplay() {
 }
 
 VirtualDisplay::~VirtualDisplay() {
+  stop();
+}
+
+void VirtualDisplay::stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     int raw = 0;
     waitpid(pid_, &raw, 0);
   }
+  pid_ = -1;
 }
 
 Environment VirtualDisplay::env() const {

@@ -87,6 +87,8 @@ class VirtualDisplay {
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
   bool ready() const { return !name_.empty(); }
+  // The server goes away, as at the end of a desktop session.
+  void stop();
   const std::string& name() const { return name_; }  // ":N"
   // The environment of a program on this display.
   Environment env() const;

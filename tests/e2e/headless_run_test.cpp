@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "e2e_support.h"
+#include "support/records_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -156,7 +157,9 @@ TEST_F(HeadlessRun, GoldenErrorScreenOfAMissingRecordsFile) {
   std::filesystem::remove(dir.path() / "durlo.rec");
   const e2e::Result r = durlo("300 shot missing_records.png\n400 key Enter\n");
   EXPECT_EQ(r.status, 1) << "the error handler ends the program with 1";
-  EXPECT_EQ(r.err, "durlo: error 53: Fichier DURLO.REC absent\n");
+  EXPECT_EQ(r.err,
+            "durlo: durlo.rec: No such file or directory\n"
+            "durlo: error 53: Fichier DURLO.REC absent\n");
   expectGolden("missing_records.png");
   const auto picture = shot("missing_records.png");
   EXPECT_TRUE(e2e::rowShows(picture, 12, 1, "ERREUR !"));
@@ -301,6 +304,31 @@ TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
        "100 close\n",
        2,
        "durlo: --record ./out names the sound log's file"},
+      {{"--headless", "--keys", "keys.txt", "--sound-log", "durlo.rec"},
+       "100 close\n",
+       2,
+       "durlo: --sound-log durlo.rec names the records file; it would be written over"},
+      {{"--headless", "--keys", "keys.txt", "--record", "durlo.rec"},
+       "100 close\n",
+       2,
+       "durlo: --record durlo.rec names the records file"},
+      {{"--headless", "--keys", "keys.txt", "--records-dir", "recs", "--sound-log",
+        "recs/durlo.rec"},
+       "100 close\n",
+       2,
+       "recs/durlo.rec names the records file"},
+      {{"--headless", "--keys", "keys.txt", "--record", "x.png"},
+       "100 shot x.png\n+100 close\n",
+       2,
+       "durlo: the shot x.png of line 1 names the recording's file; it would be written over"},
+      {{"--headless", "--keys", "keys.txt"},
+       "0 shot durlo.rec\n",
+       2,
+       "durlo: keys.txt:1: a shot is a PNG picture, its name ending in .png, not 'durlo.rec'"},
+      {{"--headless", "--keys", "keys.txt"},
+       "10 shot keys.txt\n",
+       2,
+       "durlo: keys.txt:1: a shot is a PNG picture"},
       {{"--headless", "--keys", "."}, "", 2, "durlo: .: not a regular file"},
       {{"--headless", "--keys", "/dev/zero"}, "", 2, "durlo: /dev/zero: not a regular file"},
       {{"--headless", "--keys", "keys.txt"},
@@ -325,6 +353,8 @@ TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
     e2e::copyShippedRecords(dir.path());
     if (!c.script.empty()) writeFile(dir.path() / "keys.txt", c.script);
     std::filesystem::create_symlink("keys.txt", dir.path() / "link.keys");
+    std::filesystem::create_directory(dir.path() / "recs");
+    e2e::copyShippedRecords(dir.path() / "recs");
     std::vector<std::string> args{e2e::binary()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const e2e::Result r = e2e::run({args, dir.path()});
@@ -338,7 +368,33 @@ TEST(CommandLineOfTheProgram, BadOptionsAndScriptsStopBeforeTheStart) {
       EXPECT_EQ(readFile(dir.path() / "keys.txt"), c.script);
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out"));
+    for (const auto& folder : {dir.path(), dir.path() / "recs"}) {
+      EXPECT_EQ(readFile(folder / "durlo.rec"), testing_support::shippedRecords());
+    }
   }
+}
+
+// A shot goes into the run's folder or below it, and no symbolic link on the way takes it
+// elsewhere: a replay someone else wrote, run among the player's files, writes none of them.
+TEST(CommandLineOfTheProgram, AShotThroughASymbolicLinkIsRefusedAndTheRunGoesOn) {
+  TempDir dir, elsewhere;
+  e2e::copyShippedRecords(dir.path());
+  std::filesystem::create_directory(dir.path() / "sub");
+  e2e::copyShippedRecords(dir.path() / "sub");
+  std::filesystem::create_symlink(elsewhere.path(), dir.path() / "sub" / "out");
+  writeFile(elsewhere.path() / "x.png", "the player's");
+  std::filesystem::create_symlink(elsewhere.path() / "x.png", dir.path() / "link.png");
+  writeFile(dir.path() / "keys.txt",
+            "300 shot sub/out/x.png\n+10 shot link.png\n+10 shot sub/fine.png\n+10 close\n");
+  const e2e::Result r = e2e::run(
+      {{e2e::binary(), "--headless", "--keys", "keys.txt", "--records-dir", "sub"}, dir.path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "durlo: cannot write the picture sub/out/x.png: sub/out is a symbolic link\n"
+            "durlo: cannot write the picture link.png: link.png is a symbolic link\n");
+  EXPECT_EQ(readFile(elsewhere.path() / "x.png"), "the player's");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.png"));
+  EXPECT_TRUE(e2e::readShot(dir.path() / "sub" / "fine.png")) << "the shots that may be, are";
 }
 
 // A sound log or recording that is not whole is no success, though the game itself ran.
@@ -371,7 +427,7 @@ bool catches(pid_t pid, int number) {
 // A stop signal, the closing of the terminal included, ends a run as the window's close does.
 TEST_F(HeadlessRun, StopSignalsEndTheRunThroughTheClose) {
   writeFile(dir.path() / "keys.txt", "86400000 close\n");  // a whole day in the menu
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(number));
     std::vector<std::string> args{e2e::binary(), "--headless", "--keys", "keys.txt"};
     args.insert(args.end(), fixedClock.begin(), fixedClock.end());
@@ -385,36 +441,54 @@ TEST_F(HeadlessRun, StopSignalsEndTheRunThroughTheClose) {
 }
 
 // The play command keeps the records in the player's data folder and takes the files the
-// player names from the folder it was started in.
+// player names from the folder it was started in. The data folder is the game's own: an
+// absolute XDG_DATA_HOME, else ~/.local/share (a relative one is ignored, as the game ignores
+// it, and no records file is made wherever the command was started).
 TEST(PlayCommand, PlaysInTheDataFolderWithTheFilesNamedFromWhereItStarted) {
-  TempDir dir;
-  const auto player = dir.path() / "player";
-  const auto data = dir.path() / "home/.local/share/durlo";
-  std::filesystem::create_directories(player / "pictures");
-  writeFile(player / "keys.txt", "1000 key Enter\n2900 shot pictures/field.png\n+100 close\n");
-  // The launcher as installed: beside the game, the shipped records where it looks for them.
-  const auto bin = dir.path() / "bin";
-  std::filesystem::create_directories(bin);
-  std::string launcher = readFile(e2e::sourceDir() / "data/durlo-play.in");
-  const std::string from = "@DURLO_RECORDS_FROM_BIN@";
-  launcher.replace(launcher.find(from), from.size(), "durlo.rec");
-  const auto play = bin / "durlo-play";
-  writeFile(play, launcher);
-  std::filesystem::permissions(play, std::filesystem::perms::owner_all);
-  std::filesystem::create_symlink(e2e::binary(), bin / "durlo");
-  e2e::copyShippedRecords(bin);
-  std::vector<std::string> args{play.string(), "--headless", "--keys",   "keys.txt",
-                                "--sound-log", "sound.log",  "--record", "again.keys"};
-  args.insert(args.end(), fixedClock.begin(), fixedClock.end());
-  const e2e::Result r =
-      e2e::run({args, player, {{"HOME", (dir.path() / "home").string()}, {"XDG_DATA_HOME", {}}}});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(e2e::readShot(player / "pictures/field.png"));
-  EXPECT_FALSE(readFile(player / "sound.log").empty());
-  EXPECT_TRUE(readFile(player / "again.keys").starts_with("# durlo keys"));
-  EXPECT_EQ(readFile(data / "durlo.rec"), readFile(e2e::sourceDir() / "data/durlo.rec"));
-  EXPECT_FALSE(std::filesystem::exists(data / "sound.log"));
-  EXPECT_FALSE(std::filesystem::exists(data / "pictures"));
+  const struct {
+    const char* name;
+    std::optional<std::string> dataHome;  // nothing: unset; "/" first: below the test's folder
+    const char* data;                     // the records' folder, below the test's folder
+  } cases[] = {
+      {"unset", std::nullopt, "home/.local/share/durlo"},
+      {"empty", "", "home/.local/share/durlo"},
+      {"relative", "rel", "home/.local/share/durlo"},
+      {"absolute", "/data", "data/durlo"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto player = dir.path() / "player";
+    const auto data = dir.path() / c.data;
+    std::filesystem::create_directories(player / "pictures");
+    writeFile(player / "keys.txt", "1000 key Enter\n2900 shot pictures/field.png\n+100 close\n");
+    // The launcher as installed: beside the game, the shipped records where it looks for them.
+    const auto bin = dir.path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::string launcher = readFile(e2e::sourceDir() / "data/durlo-play.in");
+    const std::string from = "@DURLO_RECORDS_FROM_BIN@";
+    launcher.replace(launcher.find(from), from.size(), "durlo.rec");
+    const auto play = bin / "durlo-play";
+    writeFile(play, launcher);
+    std::filesystem::permissions(play, std::filesystem::perms::owner_all);
+    std::filesystem::create_symlink(e2e::binary(), bin / "durlo");
+    e2e::copyShippedRecords(bin);
+    std::vector<std::string> args{play.string(), "--headless", "--keys",   "keys.txt",
+                                  "--sound-log", "sound.log",  "--record", "again.keys"};
+    args.insert(args.end(), fixedClock.begin(), fixedClock.end());
+    std::optional<std::string> dataHome = c.dataHome;
+    if (dataHome && dataHome->starts_with('/')) dataHome = dir.path().string() + *dataHome;
+    const e2e::Result r = e2e::run(
+        {args, player, {{"HOME", (dir.path() / "home").string()}, {"XDG_DATA_HOME", dataHome}}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(e2e::readShot(player / "pictures/field.png"));
+    EXPECT_FALSE(readFile(player / "sound.log").empty());
+    EXPECT_TRUE(readFile(player / "again.keys").starts_with("# durlo keys"));
+    EXPECT_EQ(readFile(data / "durlo.rec"), readFile(e2e::sourceDir() / "data/durlo.rec"));
+    EXPECT_FALSE(std::filesystem::exists(data / "sound.log"));
+    EXPECT_FALSE(std::filesystem::exists(data / "pictures"));
+    EXPECT_FALSE(std::filesystem::exists(player / "rel")) << "no records where it started";
+  }
 }
 
 TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {

@@ -12,8 +12,10 @@
 #include <sstream>
 
 #include "e2e_support.h"
+#include "game/record_value.h"
 #include "hosts/picture_area.h"
 #include "hosts/sdl/settings.h"
+#include "support/screen_reading.h"
 #include "support/test_support.h"
 
 namespace {
@@ -181,6 +183,44 @@ TEST_F(WindowRun, TheWindowKeepsItsSmallestSizeAndIcon) {
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
+// The X server goes away while a game of option 5 is past its record (a logout with the game
+// open), or Ctrl+\\ asks the game to quit: the window closes as the player's close does, and
+// the record is kept.
+TEST_F(WindowRun, LosingTheXServerOrSigquitKeepsTheRecordOfTheGameInProgress) {
+  for (const bool serverLost : {true, false}) {
+    SCOPED_TRACE(serverLost ? "the X server lost" : "SIGQUIT");
+    if (!display_) display_.emplace();
+    ASSERT_TRUE(display_->ready());
+    e2e::copyShippedRecords(dir.path());
+    e2e::Process game(launch({e2e::binary(), "--mute"}));
+    const std::string window = menuWindow();
+    ASSERT_FALSE(window.empty());
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "40", "Down", "Down", "Down", "Down", "Return"});
+    // Option 5's shipped record is 000: any point passes it.
+    EXPECT_TRUE(windowShows(window, [](const machine::Screen::Pixels& p) {
+      machine::Screen screen;
+      for (int y = 0; y < machine::Screen::height; ++y) {
+        for (int x = 0; x < machine::Screen::width; ++x) {
+          screen.setPixel(x, y, p[static_cast<std::size_t>(y * machine::Screen::width + x)]);
+        }
+      }
+      return e2e::cellShows(p, 24, 28, '5') && testing_support::bigDigitsShown(screen, 54) > 0;
+    })) << "a point in a game of option 5";
+    if (serverLost) {
+      display_->stop();
+    } else {
+      game.signal(SIGQUIT);
+    }
+    const e2e::Result r = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string bytes = readFile(dir.path() / "durlo.rec");
+    ASSERT_EQ(bytes.size(), 128u);
+    EXPECT_GT(game::recordValue(bytes.substr(1 + 4 * 23, 23)), 0) << "option 5's new record";
+    display_.reset();
+  }
+}
+
 // The terminal that started the game closed: the window closes as for SIGTERM.
 TEST_F(WindowRun, HangingUpClosesTheGameLikeTheCloseButton) {
   e2e::Process game(launch({e2e::binary(), "--mute"}));
@@ -299,6 +339,45 @@ TEST_F(WindowRun, FullScreenWithoutAWindowManagerKeepsThePictureWhole) {
   }
   game.signal(SIGTERM);
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+// Without a window manager to hold it, the window is given any size: one past the largest
+// (the largest scale's, 3840 x 2880) is brought back to it, and the game goes on.
+TEST_F(WindowRun, AWindowMadeHugeIsBroughtBackToTheLargestSize) {
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  xdotool({"windowsize", window, "32767", "32767"});
+  std::string geometry;
+  EXPECT_TRUE(e2e::waitFor([&] {
+    geometry = e2e::run(launch({"xdotool", "getwindowgeometry", window})).out;
+    return geometry.find("Geometry: 3840x2880") != std::string::npos;
+  })) << geometry;
+  // Back on the screen, it shows the game as before.
+  xdotool({"windowsize", window, "960", "720"});
+  EXPECT_TRUE(windowShows(window, menuShown));
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+// Full screen asked again and again of an X server without a window manager, which never
+// grants it: the toggles are asked once a picture, and the game still closes at once.
+TEST_F(WindowRun, ABurstOfFullScreenTogglesHoldsNothingUp) {
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  xdotool({"windowfocus", "--sync", window});
+  std::vector<std::string> keys{"key", "--delay", "1"};
+  keys.insert(keys.end(), 301, "F11");
+  keys.push_back("q");
+  xdotool(keys);
+  EXPECT_TRUE(windowShows(window, [](const machine::Screen::Pixels& p) {
+    return e2e::rowShows(p, 21, 21, "q");
+  })) << "the key typed after the toggles";
+  game.signal(SIGTERM);
+  const e2e::Result r = game.wait(std::chrono::seconds(10));
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 // A scale too large for the screen (1280 x 1024 here) is limited to what fits, and said.

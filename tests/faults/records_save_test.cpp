@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -54,10 +55,12 @@ struct QuittingProgram {
     try {
       records::saveRecords(p);
     } catch (const machine::Failure& failure) {
+      reason = failure.reason();
       return failure.number();
     }
     return 0;
   }
+  std::string reason;  // what the terminal is told of the last failure
   hosts::VirtualClock clock;
   machine::Machine m;
   game::Program p{m, {}, &assets::spriteSet()};
@@ -105,11 +108,16 @@ TEST_P(SaveOnAFaultyDisk, FailsWithItsNumberAndKeepsTheOldFile) {
         ::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
       return "no read-only remount: " + std::to_string(errno);
     }
-    const int failure = QuittingProgram(dir.path()).save();
-    return std::to_string(failure) + " " + whatWasLeft(dir.path());
+    QuittingProgram quitting(dir.path());
+    const int failure = quitting.save();
+    return std::to_string(failure) + " " + whatWasLeft(dir.path()) + " " + quitting.reason;
   });
+  // The terminal is told the file and the system's reason.
+  const std::string reason = std::strerror(fault.osError);
   if (report && report->rfind("no ", 0) != 0) {
-    EXPECT_EQ(*report, std::to_string(fault.failure) + " kept");
+    EXPECT_TRUE(report->starts_with(std::to_string(fault.failure) + " kept ")) << *report;
+    EXPECT_TRUE(report->ends_with(": " + reason)) << *report;
+    EXPECT_NE(report->find(dir.path().string()), std::string::npos) << *report;
     return;
   }
   // No file system of the test's own: the same fault, injected into the file service.
@@ -118,6 +126,7 @@ TEST_P(SaveOnAFaultyDisk, FailsWithItsNumberAndKeepsTheOldFile) {
   quitting.m.files.injectWriteFailure(fault.osError, fault.step);
   EXPECT_EQ(quitting.save(), fault.failure);
   EXPECT_EQ(whatWasLeft(dir.path()), "kept");
+  EXPECT_TRUE(quitting.reason.ends_with(": " + reason)) << quitting.reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,42 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
                   70}),
     [](const ::testing::TestParamInfo<DiskFault>& param) { return std::string(param.param.name); });
 
-// A child saves the records over and over, the old records and the new ones in turn, until it
-// is killed at a moment drawn from a fixed seed. Whenever it dies, the file is one of the two
-// whole files and loads as such.
+// A child saves the records over and over, two files in turn, until it is killed at a moment
+// drawn from a fixed seed. Whenever it dies, the file is one of the two whole files and loads
+// as such. The two differ in their speed byte, which a save writes as the run read it: their
+// records are the same, so that each save keeps them against the stored ones.
 TEST(SaveKilled, AtAnyMomentLeavesTheOldFileOrTheNewOne) {
   TempDir dir;
   const fs::path file = dir.path() / records::recordsFileName;
-  const std::string oldBytes = recordsFileBytes(oldLines());
-  const std::string newBytes = recordsFileBytes(newLines());
+  const auto bytesOf = [](int speed) {
+    const std::array<std::string, 6> lines = newLines();
+    return recordsFileBytes(speed, {lines[1], lines[2], lines[3], lines[4], lines[5]});
+  };
+  const std::string oldBytes = bytesOf(41);
+  const std::string newBytes = bytesOf(40);
   writeFile(file, oldBytes);
   std::mt19937 moments(20240601);
   std::uniform_int_distribution<int> microseconds(0, 3000);
   int sawOld = 0, sawNew = 0;
   for (int kill = 0; kill < 40; ++kill) {
-    int started[2];
-    ASSERT_EQ(::pipe(started), 0);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(started[0]);
+    const testing_support::Child child = testing_support::startChild([&](const auto& tell) {
       QuittingProgram quitting(dir.path());
       for (bool fresh = true, first = true;; fresh = !fresh, first = false) {
-        quitting.p.state.recordLines = fresh ? newLines() : oldLines();
+        quitting.p.state.speedFactor = fresh ? 40 : 41;
         if (quitting.save() != 0) ::_exit(1);
-        if (first && ::write(started[1], "s", 1) != 1) ::_exit(1);
+        if (first) tell('s');
       }
-    }
-    ::close(started[1]);
-    char signal = 0;
-    const bool saving = ::read(started[0], &signal, 1) == 1;
-    ::close(started[0]);
+    });
+    ASSERT_GE(child.pid, 0);
+    const bool saving = child.told == 's';
     // The kill lands in the saves that follow the first one.
     if (saving) std::this_thread::sleep_for(std::chrono::microseconds(microseconds(moments)));
-    ::kill(child, SIGKILL);
+    ::kill(child.pid, SIGKILL);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
     ASSERT_TRUE(saving && WIFSIGNALED(status)) << "the saving child stopped by itself";
     const std::string bytes = readFile(file);
     ASSERT_TRUE(bytes == oldBytes || bytes == newBytes)

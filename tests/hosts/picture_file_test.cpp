@@ -245,4 +245,49 @@ TEST(Screenshot, AFolderThatCannotBeMadeThrowsNamingIt) {
   EXPECT_EQ(testing_support::readFile(dir.path() / "Pictures"), "a file, not a folder");
 }
 
+// The numbers stop before the integer's limit: past the last one, a screenshot is refused
+// with the reason, and no other name is made.
+TEST(Screenshot, NumbersEndBeforeTheIntegersLimit) {
+  const struct {
+    const char* present;
+    const char* saved;  // nothing: refused
+  } cases[] = {
+      {"durlo-99999998.png", "durlo-99999999.png"},
+      {"durlo-99999999.png", nullptr},
+      {"durlo-2147483647.png", nullptr},
+      {"durlo-99999999999999999999.png", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.present);
+    TempDir dir;
+    testing_support::writeFile(dir.path() / c.present, "the player's");
+    if (c.saved) {
+      EXPECT_EQ(hosts::png::saveScreenshot(dir.path(), samplePicture()).filename(), c.saved);
+      continue;
+    }
+    try {
+      hosts::png::saveScreenshot(dir.path(), samplePicture());
+      ADD_FAILURE() << "a screenshot was saved";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("durlo-99999999.png is the last number"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+// A picture's name that is a symbolic link is refused: neither the link nor what it leads to
+// is written, wherever it leads.
+TEST(PictureFile, ASymbolicLinkOfThePicturesNameIsRefused) {
+  TempDir dir;
+  testing_support::writeFile(dir.path() / "durlo.rec", "the records");
+  std::filesystem::create_symlink("durlo.rec", dir.path() / "x.png");
+  EXPECT_THROW(hosts::png::writePng(dir.path() / "x.png", samplePicture()), std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "x.png"));
+  EXPECT_EQ(testing_support::readFile(dir.path() / "durlo.rec"), "the records");
+}
+
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 // Each in a process of its own, since a request once made stays.
 TEST(StopSignals, EachBecomesARequestInsteadOfEndingTheProcess) {
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     EXPECT_EXIT(
         {
           hosts::headless::catchStopSignals();

@@ -2,7 +2,10 @@
 #include "hosts/user_folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "support/test_support.h"
@@ -73,6 +76,44 @@ TEST(UserFolders, ScreenshotsGoToThePicturesFolderElseTheDataFolder) {
   const auto unconfigured = environment({{"HOME", home}, {"XDG_DATA_HOME", "/data"}});
   EXPECT_EQ(hosts::screenshotFolder(unconfigured), fs::path("/data/durlo"));
   EXPECT_EQ(hosts::screenshotFolder(environment({})), fs::path("."));
+}
+
+// user-dirs.dirs is read with limits: what is no small plain file gives no folder, at once, in
+// one line; a folder name with control codes is no entry.
+TEST(UserFolders, AUserDirsFileThatIsNoSmallTextGivesNoPicturesFolder) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;  // on the standard error
+  };
+  const Case cases[] = {
+      {"a pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, "not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "not a regular file"},
+      {"a file of 10 MB",
+       [](const fs::path& f) {
+         writeFile(f, "XDG_PICTURES_DIR=\"$HOME/" + std::string(10'000'000, 'p') + "\"\n");
+       },
+       "larger than a user-dirs.dirs file can be (8 KiB)"},
+      {"a name with control codes",
+       [](const fs::path& f) { writeFile(f, "XDG_PICTURES_DIR=\"$HOME/\x1B[2J\"\n"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.make(dir.path() / "user-dirs.dirs");
+    const auto env =
+        environment({{"HOME", dir.path().string()}, {"XDG_CONFIG_HOME", dir.path().string()}});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(hosts::picturesFolder(env), std::nullopt);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (*c.says) {
+      EXPECT_NE(said.find(c.says), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+  }
 }
 
 }  // namespace

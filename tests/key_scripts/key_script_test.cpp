@@ -93,6 +93,13 @@ TEST(KeyScript, MalformedLinesNameTheirLineAndWhatIsWrong) {
       {"100 shot ../x.png", 1, "'../x.png' leaves it"},
       {"100 shot pictures/../../x.png", 1, "leaves it"},
       {"100 shot pictures/..", 1, "leaves it"},
+      {"100 shot durlo.rec", 1,
+       "a shot is a PNG picture, its name ending in .png, not 'durlo.rec'"},
+      {"100 shot self.keys", 1, "ending in .png, not 'self.keys'"},
+      {"100 shot .bashrc", 1, "ending in .png"},
+      {"100 shot out/.png", 1, "ending in .png"},
+      {"100 shot x.png/", 1, "ending in .png"},
+      {"100 shot \x1B[2J.png", 1, "no control codes, as '\\x1B[2J.png'"},
       {"\n# comment\n\n100 jump", 4, "unknown action"},
       {"# durlo keys, clock 25:00:00, date 01-01-1987", 1, "first line reads"},
       {"# durlo keys, clock 13:00:00, date 02-30-1987", 1, "first line reads"},
@@ -256,6 +263,36 @@ TEST(KeyScript, ScheduledScriptsDeliverKeysShotsAndTheClose) {
   clock.waitUntil(fromMilliseconds(15) + key_scripts::automaticCloseDelay - 1);
   EXPECT_THROW(clock.waitUntil(fromMilliseconds(15) + key_scripts::automaticCloseDelay),
                machine::CloseRequest);
+}
+
+// What a script may cost is counted in events: keys, typed characters and shots alike. Up to
+// the number a script is whole; one event more is refused at the line that passes it.
+TEST(KeyScript, AScriptOfMoreEventsThanItCanHaveIsRefusedAtItsLine) {
+  const std::size_t most = key_scripts::largestScriptEvents;
+  const std::string typed(most - 2, 'a');
+  struct Case {
+    std::string text;
+    int line;  // 0: accepted, with `most` events
+  };
+  const Case cases[] = {
+      {"0 type " + typed + "\n1 key Up\n2 shot x.png\n", 0},
+      {"0 type " + typed + "\n1 key Up\n2 shot x.png\n3 close\n", 4},
+      {"0 type " + typed + "\xC3\xA9\xC3\xA9\xC3\xA9\n", 1},
+      {"0 type " + typed + "\n1 type abc\n", 2},
+      {"0 type " + std::string(16 << 20, 'a') + "\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    try {
+      const key_scripts::KeyScript script = key_scripts::parseKeyScript(c.text);
+      EXPECT_EQ(c.line, 0) << "accepted";
+      EXPECT_EQ(script.events.size(), most);
+    } catch (const KeyScriptError& e) {
+      EXPECT_EQ(e.line(), c.line);
+      EXPECT_NE(std::string(e.what()).find("more than 500000 events"), std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace

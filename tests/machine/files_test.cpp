@@ -423,6 +423,36 @@ TEST_F(FilesTest, SavingThroughASymbolicLinkReplacesItsTarget) {
   }
 }
 
+// A save follows only the player's own links and root's: another user's link (in a folder
+// anyone may write to, where the system's own protection of links may be off) could lead it
+// to any file the player may write. Such a save is write-protected (70), and both the link and
+// what it leads to stay as they are.
+TEST(LinkOwners, OnlyThePlayersAndRootsLinksAreFollowed) {
+  const struct {
+    uid_t owner, player;
+    bool followed;
+  } cases[] = {
+      {1000, 1000, true}, {0, 1000, true}, {0, 0, true}, {1001, 1000, false}, {1000, 0, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(machine::mayFollowLink(c.owner, c.player), c.followed) << c.owner << " " << c.player;
+  }
+}
+
+TEST_F(FilesTest, AnotherUsersLinkIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a link to another user";
+  writeFile(at("root.rec"), "root's own file");
+  fs::create_symlink("root.rec", at("durlo.rec"));
+  ASSERT_EQ(::lchown(at("durlo.rec").c_str(), 65534, 65534), 0);
+  EXPECT_EQ(failedSave(files, "new records"), 70);
+  EXPECT_TRUE(fs::is_symlink(at("durlo.rec")));
+  EXPECT_EQ(readFile(at("root.rec")), "root's own file");
+  EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"durlo.rec", "root.rec"}));
+  // The player's own link is followed.
+  ASSERT_EQ(::lchown(at("durlo.rec").c_str(), 0, 0), 0);
+  EXPECT_EQ(failedSave(files, "new records"), 0);
+  EXPECT_EQ(readFile(at("root.rec")).substr(0, 11), "new records");
+}
+
 TEST_F(FilesTest, ASaveKeepsTheFilesMode) {
   for (const fs::perms mode :
        {fs::perms(0600), fs::perms(0640), fs::perms(0604), fs::perms(0664), fs::perms(0644)}) {

@@ -1,8 +1,14 @@
 // The records file: its 128-byte layout, loading whatever the file holds, the record value.
 #include "records/records_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <optional>
 #include <random>
 
 #include "game/pace.h"
@@ -157,6 +163,98 @@ TEST_F(RecordsTest, TheShippedFileIsInTheGamesOwnLayoutWithNoRecordsYet) {
     EXPECT_EQ(loaded[option - 1].substr(3, 2), " \xAF");
   }
   EXPECT_EQ(shipped, testing_support::recordsFileBytes(game::shippedSpeedFactor, loaded));
+}
+
+// Two games played from one folder: this run read the file at its start, another game saved
+// its records since, and this run saves now. Each option keeps the better line; the run's
+// speed byte is written as it read it.
+struct TwoGamesCase {
+  const char* name;
+  std::array<std::string, 6> run;                    // the run's records at its save
+  std::optional<std::array<std::string, 6>> stored;  // what the other game left (nothing: removed)
+  std::array<std::string, 6> saved;
+};
+
+TEST_F(RecordsTest, TwoGamesInOneFolderKeepEachOptionsBetterLine) {
+  using testing_support::recordLine;
+  const std::array<std::string, 6> start{"",
+                                         recordLine(120, "ZAMBOR"),
+                                         recordLine(45, "ZAMBOR"),
+                                         recordLine(300, "ZAMBOR"),
+                                         recordLine(7, "ZAMBOR"),
+                                         recordLine(0, "")};
+  const auto with = [&](std::array<std::string, 6> records, int option, int score,
+                        const char* name) {
+    records[option] = recordLine(score, name);
+    return records;
+  };
+  const auto both = with(with(start, 1, 150, "HELENE"), 2, 46, "PAUL");
+  const TwoGamesCase cases[] = {
+      {"another option's record stays", with(start, 1, 150, "HELENE"), with(start, 2, 46, "PAUL"),
+       both},
+      {"the other game's higher record stays", with(start, 1, 150, "HELENE"),
+       with(start, 1, 170, "PAUL"), with(start, 1, 170, "PAUL")},
+      {"the run's higher record wins", with(start, 1, 170, "HELENE"), with(start, 1, 150, "PAUL"),
+       with(start, 1, 170, "HELENE")},
+      {"an equal score does not beat the stored line", with(start, 1, 150, "HELENE"),
+       with(start, 1, 150, "PAUL"), with(start, 1, 150, "PAUL")},
+      {"each game's records in several options",
+       with(with(start, 1, 150, "HELENE"), 5, 9, "HELENE"),
+       with(with(start, 5, 12, "PAUL"), 2, 46, "PAUL"),
+       with(with(with(start, 1, 150, "HELENE"), 5, 12, "PAUL"), 2, 46, "PAUL")},
+      {"a removed file gets the run's records", with(start, 4, 8, "HELENE"), std::nullopt,
+       with(start, 4, 8, "HELENE")},
+  };
+  for (const TwoGamesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file());
+    if (c.stored)
+      testing_support::writeFile(file(), testing_support::recordsFileBytes(
+                                             40, {c.stored->at(1), c.stored->at(2), c.stored->at(3),
+                                                  c.stored->at(4), c.stored->at(5)}));
+    p.state.speedFactor = 41;
+    p.state.recordLines = c.run;
+    p.state.recordsChanged = 1;
+    records::saveRecords(p);
+    EXPECT_EQ(testing_support::readFile(file()),
+              testing_support::recordsFileBytes(
+                  41, {c.saved[1], c.saved[2], c.saved[3], c.saved[4], c.saved[5]}));
+  }
+}
+
+// A save takes the folder's turn: while another game holds it, this one waits, then reads
+// what the other saved. Here the test is the other game: it holds the turn from before the
+// save starts, stores its record and lets go.
+TEST_F(RecordsTest, ASaveWaitsForTheOtherGamesTurnAndKeepsItsRecord) {
+  using testing_support::recordLine;
+  std::array<std::string, 5> stored{recordLine(120), recordLine(45), recordLine(300), recordLine(7),
+                                    recordLine(0)};
+  testing_support::writeFile(file(), testing_support::recordsFileBytes(40, stored));
+  std::optional<machine::Files::SaveTurn> other(h.m.files.waitForSaveTurn("durlo.rec"));
+  const testing_support::Child child = testing_support::startChild([&](const auto& tell) {
+    other.reset();  // the parent's copy of the lock's file stays, and the lock with it
+    // A folder's lock is the process's: another process finds it taken.
+    const int folder = ::open(h.dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    const bool taken = ::flock(folder, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    p.state.speedFactor = 40;
+    for (int option = 1; option <= 5; ++option) p.state.recordLines[option] = stored[option - 1];
+    p.state.recordLines[1] = recordLine(150, "HELENE");
+    p.state.recordsChanged = 1;
+    tell(taken ? 't' : 'f');
+    records::writeRecordsFile(p);
+  });
+  ASSERT_GE(child.pid, 0);
+  const char taken = child.told;
+  EXPECT_EQ(taken, 't') << "the held turn is a lock on the folder";
+  std::array<std::string, 5> others = stored;
+  others[2] = recordLine(301, "PAUL");
+  testing_support::writeFile(file(), testing_support::recordsFileBytes(40, others));
+  other.reset();
+  int status = 0;
+  ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  others[0] = recordLine(150, "HELENE");
+  EXPECT_EQ(testing_support::readFile(file()), testing_support::recordsFileBytes(40, others));
 }
 
 }  // namespace

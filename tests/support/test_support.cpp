@@ -1,5 +1,8 @@
 #include "support/test_support.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -23,6 +26,25 @@ TempDir::~TempDir() {
   std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
+}
+
+Child startChild(const std::function<void(const std::function<void(char)>& tell)>& body) {
+  int channel[2];
+  if (::pipe(channel) != 0) return {-1, '\0'};
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(channel[0]);
+    body([fd = channel[1]](char c) {
+      if (::write(fd, &c, 1) != 1) ::_exit(1);
+    });
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  char told = '\0';
+  if (pid < 0 || ::read(channel[0], &told, 1) != 1) told = '\0';
+  ::close(channel[0]);
+  return {pid, told};
 }
 
 std::filesystem::path outputPath(const std::string& name) {

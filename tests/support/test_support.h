@@ -36,6 +36,14 @@ struct HeadlessMachine {
   machine::Machine m;
 };
 
+// A child process running `body`, which never returns: the parent goes on once the child has
+// told it one character with `tell` ('\0' when the child ended without telling).
+struct Child {
+  int pid;
+  char told;
+};
+Child startChild(const std::function<void(const std::function<void(char)>& tell)>& body);
+
 // Where tests write pictures for a person to look at (created on demand).
 std::filesystem::path outputPath(const std::string& name);
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/command_line.h"
 #include "support/test_support.h"
 
@@ -201,6 +204,97 @@ TEST(SettingsFile, AFailedWriteIsToldAndTheOldFileStays) {
   if (rootWritesAnyway) GTEST_SKIP() << "root writes in a read-only folder";
   EXPECT_NE(message.find("cannot write the settings"), std::string::npos) << message;
   EXPECT_EQ(readFile(path), "volume = 30\n");
+}
+
+// The settings file is read with limits: what is no small plain file is one short line, the
+// defaults, and is left alone; a bad value is quoted with its control codes written out and
+// cut, so the terminal is told what is wrong and nothing else.
+TEST(SettingsFile, WhatIsNoSmallTextFileIsOneShortLineAndTheDefaults) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const fs::path& f) { ::mkfifo(f.c_str(), 0600); }, "not a regular file"},
+      {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "not a regular file"},
+      {"a link to /dev/urandom", [](const fs::path& f) { fs::create_symlink("/dev/urandom", f); },
+       "not a regular file"},
+      {"a file of 200 kB", [](const fs::path& f) { writeFile(f, std::string(200'000, '#')); },
+       "larger than a settings file can be (8 KiB)"},
+      {"a long bad value",
+       [](const fs::path& f) { writeFile(f, "volume = " + std::string(5000, '9') + "\n"); },
+       "not '9999999999999999999999999999999999999999...'"},
+      {"escapes in a value",
+       [](const fs::path& f) { writeFile(f, "volume = \x1B]0;x\x07\x1B[2J\n"); },
+       "not '\\x1B]0;x\\x07\\x1B[2J'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path path = dir.path() / "durlo.conf";
+    c.make(path);
+    ::testing::internal::CaptureStderr();
+    hosts::sdl::SettingsFile file(path);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_LT(message.size(), 200u + path.string().size());
+    EXPECT_EQ(message.find('\x1B'), std::string::npos);
+    EXPECT_EQ(file.settings(), Settings{});
+  }
+}
+
+// A byte-order mark is no part of the first key, and stays where it was.
+TEST(SettingsFile, AByteOrderMarkHidesNoKey) {
+  TempDir dir;
+  const fs::path path = dir.path() / "durlo.conf";
+  writeFile(path, "\xEF\xBB\xBFvolume = 30\nmute = no\n");
+  hosts::sdl::SettingsFile file(path);
+  EXPECT_EQ(file.settings().volume, 30);
+  Settings changed = file.settings();
+  changed.mute = true;
+  file.change(changed);
+  const std::string text = readFile(path);
+  EXPECT_TRUE(text.starts_with("\xEF\xBB\xBFvolume = 30\nmute = yes\n")) << text;
+  EXPECT_EQ(text.find("volume", 10), std::string::npos) << "one volume line: " << text;
+}
+
+// A settings file kept elsewhere through a link (a dotfiles folder) stays a link, even while
+// its file is still to be made.
+TEST(SettingsFile, ALinkStaysALinkAndItsFileIsWritten) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "dotfiles");
+  const fs::path path = dir.path() / "durlo.conf";
+  fs::create_symlink("dotfiles/durlo.conf", path);
+  hosts::sdl::SettingsFile file(path);
+  Settings changed = file.settings();
+  changed.volume = 40;
+  file.change(changed);
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(hosts::sdl::parseSettings(readFile(dir.path() / "dotfiles" / "durlo.conf")).volume, 40);
+}
+
+// Two windows open at once: each keeps what the player changed in it.
+TEST(SettingsFile, TwoWindowsKeepEachOthersChanges) {
+  TempDir dir;
+  const fs::path path = dir.path() / "durlo.conf";
+  writeFile(path, "volume = 80\n");
+  hosts::sdl::SettingsFile first(path), second(path);
+  Settings muted = first.settings();
+  muted.mute = true;
+  first.change(muted);
+  Settings quieter = second.settings();
+  quieter.volume = 50;
+  second.change(quieter);
+  Settings full = first.settings();
+  full.fullscreen = true;
+  first.change(full);
+  const Settings stored = hosts::sdl::parseSettings(readFile(path));
+  EXPECT_TRUE(stored.mute);
+  EXPECT_EQ(stored.volume, 50);
+  EXPECT_TRUE(stored.fullscreen);
 }
 
 }  // namespace
