@@ -351,24 +351,29 @@ void SdlWindow::setTitle(const std::string& title) {
 }
 
 // Notes a reset of the renderer's device as SDL reports it (the textures are made again
-// before the next picture), and a change of the window's size (asked again, drawn whole).
+// before the next picture), a change of the window's size (asked again), and every event
+// after which the window system may have lost the window's pixels (uncovered, restored, given
+// a frame by a new window manager): the next picture is drawn whole, not only the rows that
+// changed since the last one.
 int SdlWindow::watch(void* self, SDL_Event* event) {
   auto* window = static_cast<SdlWindow*>(self);
   if (event->type == SDL_RENDER_DEVICE_RESET && window->renderer_) window->texturesLost_ = true;
   if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                          event->window.event == SDL_WINDOWEVENT_RESIZED)) {
-    window->sizeStale_ = window->surfaceStale_ = true;
+    window->sizeStale_ = true;
   }
+  if (losesPicture(*event)) window->surfaceStale_ = true;
   return 0;
 }
 
-// Resizing, uncovering and lost renderer contents mean drawing the picture again.
+// Resizing, uncovering, showing and lost renderer contents mean drawing the picture again.
 bool losesPicture(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           return true;

@@ -91,8 +91,8 @@ class SdlWindow : public machine::Display {
   std::string rendererName_;
 };
 
-// Whether a window event means the picture has to be shown again (resized, uncovered, the
-// renderer's contents lost).
+// Whether a window event means the picture has to be shown again, and drawn whole (resized,
+// uncovered, shown, restored, the renderer's contents lost).
 bool losesPicture(const SDL_Event& event);
 
 }  // namespace hosts::sdl

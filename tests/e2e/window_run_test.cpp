@@ -69,12 +69,15 @@ class WindowRun : public ::testing::Test {
     machine::Screen::Pixels picture{};  // sampled back to 320 × 200 colour numbers
   };
 
-  // A screenshot of the window, read back through the 4:3 area to the game's picture.
-  std::optional<WindowPicture> screenshot(const std::string& window) {
+  // A screenshot of the window, read back through the 4:3 area to the game's picture; with
+  // `onScreen`, what the screen shows there (another window over it included), not what the
+  // X server asks of the window alone.
+  std::optional<WindowPicture> screenshot(const std::string& window, bool onScreen = false) {
     const auto file = dir.path() / "window.ppm";
-    const e2e::Result r =
-        e2e::run(launch({"import", "-window", window, "-depth", "8", "ppm:" + file.string()}),
-                 std::chrono::seconds(20));
+    std::vector<std::string> import{"import", "-window", window, "-depth", "8"};
+    if (onScreen) import.emplace_back("-screen");
+    import.push_back("ppm:" + file.string());
+    const e2e::Result r = e2e::run(launch(import), std::chrono::seconds(20));
     if (r.status != 0) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string magic;
@@ -108,10 +111,10 @@ class WindowRun : public ::testing::Test {
 
   // Waits until a screenshot of the window satisfies `condition`.
   template <class Condition>
-  bool windowShows(const std::string& window, Condition condition) {
+  bool windowShows(const std::string& window, Condition condition, bool onScreen = false) {
     return e2e::waitFor(
         [&] {
-          const auto shot = screenshot(window);
+          const auto shot = screenshot(window, onScreen);
           return shot && condition(shot->picture);
         },
         std::chrono::seconds(40));
@@ -211,6 +214,70 @@ bool barsAreBlack(const std::filesystem::path& ppm) {
   }
   return true;
 }
+
+// The pictures of two screenshots differ outside the status row's clock (row 24, columns
+// 31-38), which runs on the title too.
+int differingOutsideTheClock(const machine::Screen::Pixels& a, const machine::Screen::Pixels& b) {
+  int differing = 0;
+  for (int y = 0; y < machine::Screen::height; ++y) {
+    for (int x = 0; x < machine::Screen::width; ++x) {
+      const bool clockCell = y >= 184 && y < 192 && x >= 240 && x < 304;
+      const auto i = static_cast<std::size_t>(y * machine::Screen::width + x);
+      if (!clockCell && a[i] != b[i]) ++differing;
+    }
+  }
+  return differing;
+}
+
+// Another client's window mapped over the game's and taken away again: the X server keeps no
+// copy of what it covered, so the game must draw the whole picture again, on its own drawing
+// path (the window's pixels without a graphics processor) as on SDL's software renderer.
+class Covered : public WindowRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Covered, TheWindowIsDrawnWholeAgainOnceUncovered) {
+  if (!e2e::installed("xmessage")) GTEST_SKIP() << "xmessage is not installed";
+  e2e::Environment renderer;
+  if (*GetParam() != '\0') renderer.emplace_back("SDL_RENDER_DRIVER", GetParam());
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}, renderer));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  xdotool({"windowmove", "--sync", window, "0", "0"});
+  std::optional<WindowPicture> before;
+  ASSERT_TRUE(windowShows(
+      window,
+      [&](const machine::Screen::Pixels& p) {
+        before = screenshot(window, true);
+        return before && menuShown(p) && differingOutsideTheClock(p, before->picture) == 0;
+      },
+      true));
+  {
+    e2e::Process cover(
+        launch({"xmessage", "-geometry", "600x400+20+20", "-bg", "white", "covering the game"}));
+    ASSERT_TRUE(windowShows(
+        window,
+        [&](const machine::Screen::Pixels& p) {
+          return differingOutsideTheClock(p, before->picture) > 10000;
+        },
+        true))
+        << "the other window covers the game's";
+    cover.signal(SIGTERM);
+    cover.wait(std::chrono::seconds(20));
+  }
+  int differing = -1;
+  EXPECT_TRUE(windowShows(window,
+                          [&](const machine::Screen::Pixels& p) {
+                            differing = differingOutsideTheClock(p, before->picture);
+                            return differing == 0;
+                          }))
+      << differing << " pixels of the game's picture are not drawn again";
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRun, Covered, ::testing::Values("", "software"),
+                         [](const auto& renderer) {
+                           return std::string(*renderer.param ? renderer.param : "default");
+                         });
 
 // (Full screen needs a window manager to honour it, which the test display has not.)
 TEST_F(WindowRun, AnyWindowShapeKeepsThePictureAt4To3WithBlackBars) {
