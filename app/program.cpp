@@ -78,8 +78,7 @@ void startUp(game::Program& p) {
     }
     if (passed) records::writeRecordsFile(p);
   } catch (const machine::Failure& failure) {
-    std::fprintf(stderr, "durlo: the records could not be written to %s (error %d)\n",
-                 records::recordsFileName, failure.number());
+    std::fprintf(stderr, "%s\n", failureLine(failure).c_str());
     status = 1;
   }
   p.m.endProgram(status);
@@ -97,7 +96,7 @@ void startUp(game::Program& p) {
     try {
       runStages(p);
     } catch (const machine::Failure& failure) {
-      app::handleError(p, failure.number());
+      app::handleError(p, failure);
     } catch (const machine::CloseRequest&) {
       closeProgram(p);
     }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <exception>
+#include <string>
+#include <utility>
 
 namespace machine {
 
@@ -12,11 +14,20 @@ namespace machine {
 class Failure : public std::exception {
  public:
   explicit Failure(int number) : number_(number) {}
+  // A failure of the file services: what was being done to which file and why, for the line
+  // the terminal gets ("cannot write /home/anne/durlo.rec: Read-only file system").
+  Failure(int number, std::string detail, bool writing)
+      : number_(number), detail_(std::move(detail)), writing_(writing) {}
   int number() const { return number_; }
+  const std::string& detail() const { return detail_; }
+  // Whether it failed while writing a file (a save).
+  bool writing() const { return writing_; }
   const char* what() const noexcept override { return "machine failure"; }
 
  private:
   int number_;
+  std::string detail_;
+  bool writing_ = false;
 };
 
 [[noreturn]] inline void raise(int number) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -151,6 +152,39 @@ void syncDirectory(const std::filesystem::path& directory) {
   ::close(fd);
 }
 
+// The file's name as the player would look for it: absolute, without "./" in it.
+std::string shownName(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::string name = (error ? path : absolute).lexically_normal().string();
+  if (name.size() > 1 && name.ends_with('/')) name.pop_back();
+  return name;
+}
+
+// A failure of a file operation with its number and the line that says which file and why.
+[[noreturn]] void fileFailure(int number, const std::filesystem::path& path, bool writing,
+                              std::string_view reason) {
+  throw Failure(number,
+                std::string(writing ? "cannot write " : "cannot read ") + shownName(path) + ": " +
+                    std::string(reason),
+                writing);
+}
+
+// The same for an error of the operating system. A file that is not there is told by the
+// folder it was looked for in.
+[[noreturn]] void systemFailure(int osError, const std::filesystem::path& path, bool writing) {
+  const int number = failureForOsError(osError, writing);
+  if (!writing && osError == ENOENT) {
+    throw Failure(number,
+                  "there is no " + path.filename().string() + " in " +
+                      shownName(path.parent_path().empty() ? "." : path.parent_path()),
+                  false);
+  }
+  fileFailure(number, path, writing, std::strerror(osError));
+}
+
+constexpr std::string_view notPlain = "not a plain file (a pipe, a device or a folder)";
+
 }  // namespace
 
 // How the operating system's failures reach the error handler, which tells the player what
@@ -208,7 +242,10 @@ Files::~Files() {
 // The file `name` in the game's directory; a name that could reach outside it fails with
 // `badNameFailure` (53 when reading: there is no such file; 67 when writing: none can be made).
 std::filesystem::path Files::pathOf(const std::string& name, int badNameFailure) const {
-  if (!isPlainName(name)) raise(badNameFailure);
+  if (!isPlainName(name)) {
+    fileFailure(badNameFailure, directory_ / name, badNameFailure != 53,
+                "not the name of a file in that folder");
+  }
   return directory_ / name;
 }
 
@@ -217,6 +254,7 @@ void Files::openForReading(const std::string& name) {
   closeReading();
   const std::filesystem::path path = pathOf(name, 53);
   readFd_ = openPlainFile(path, O_RDONLY, false);
+  readPath_ = path;
   reading_ = true;
   loadBlock();
 }
@@ -233,7 +271,7 @@ void Files::loadBlock() {
       if (errno == EINTR) continue;
       const int error = errno;
       closeReading();
-      raise(failureForOsError(error, false));
+      systemFailure(error, readPath_, false);
     }
     if (n == 0) endOfData_ = true;
     got += static_cast<std::size_t>(n);
@@ -293,13 +331,13 @@ void Files::openForWriting(const std::string& name) {
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists) {
-    if (S_ISDIR(existing.st_mode)) raise(failureForOsError(EISDIR, true));
+    if (S_ISDIR(existing.st_mode)) systemFailure(EISDIR, target, true);
     // A pipe or a device is never opened: it could hold the program up for ever.
-    if (!S_ISREG(existing.st_mode)) raise(71);
+    if (!S_ISREG(existing.st_mode)) fileFailure(71, target, true, notPlain);
     // A records file the player has made read-only is write-protected: the save must not
     // slip past that by renaming a new file over it.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      raise(failureForOsError(errno, true));
+      systemFailure(errno, target, true);
     }
   }
   const std::filesystem::path folder = target.parent_path();
@@ -316,7 +354,7 @@ void Files::openForWriting(const std::string& name) {
     fd = openPlainFile(target, O_WRONLY | O_NOFOLLOW, true);  // the old file, for a save in place
     temporary.clear();
   } else {
-    raise(failureForOsError(error, true));
+    systemFailure(error, target, true);
   }
   writeFd_ = fd;
   lockFd_ = lockFd;
@@ -331,11 +369,11 @@ void Files::openForWriting(const std::string& name) {
 // What fails is raised.
 int Files::openPlainFile(const std::filesystem::path& path, int flags, bool writing) {
   const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) raise(failureForOsError(errno, writing));
+  if (fd < 0) systemFailure(errno, path, writing);
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     ::close(fd);
-    raise(71);
+    fileFailure(71, path, writing, notPlain);
   }
   return fd;
 }
@@ -397,8 +435,9 @@ void Files::commitWrite(bool asIs) {
 
 // A failed save: the temporary file goes, the old file stays as it was, the number is raised.
 void Files::failWrite(int osError) {
+  const std::filesystem::path target = writeTarget_;
   dropWrite();
-  raise(failureForOsError(osError, true));
+  systemFailure(osError, target, true);
 }
 
 void Files::dropWrite() {

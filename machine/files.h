@@ -71,6 +71,7 @@ class Files {
 
   std::filesystem::path directory_;
   int readFd_ = -1;
+  std::filesystem::path readPath_;
   std::string block_;  // the 128-byte block being read
   std::size_t blockPosition_ = 0;
   bool endOfData_ = false;      // the file has no bytes after the current block

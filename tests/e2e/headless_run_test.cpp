@@ -156,7 +156,10 @@ TEST_F(HeadlessRun, GoldenErrorScreenOfAMissingRecordsFile) {
   std::filesystem::remove(dir.path() / "durlo.rec");
   const e2e::Result r = durlo("300 shot missing_records.png\n400 key Enter\n");
   EXPECT_EQ(r.status, 1) << "the error handler ends the program with 1";
-  EXPECT_EQ(r.err, "durlo: error 53: Fichier DURLO.REC absent\n");
+  EXPECT_EQ(r.err, "durlo: error 53: there is no durlo.rec in " +
+                       std::filesystem::canonical(dir.path()).string() +
+                       "; start durlo in the folder of its records file, or name that folder "
+                       "with --records-dir DIR\n");
   expectGolden("missing_records.png");
   const auto picture = shot("missing_records.png");
   EXPECT_TRUE(e2e::rowShows(picture, 12, 1, "ERREUR !"));

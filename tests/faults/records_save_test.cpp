@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "app/error_handler.h"
 #include "assets/font.h"
 #include "faults/private_mounts.h"
 #include "records/records_file.h"
@@ -49,15 +50,18 @@ struct QuittingProgram {
     p.state.recordLines = newLines();
     p.state.recordsChanged = 1;
   }
-  // The failure number the save ended with, 0 when it went through.
+  // The failure number the save ended with, 0 when it went through; the terminal's line of
+  // the failure in `told`.
   int save() {
     try {
       records::saveRecords(p);
     } catch (const machine::Failure& failure) {
+      told = app::failureLine(failure);
       return failure.number();
     }
     return 0;
   }
+  std::string told;
   hosts::VirtualClock clock;
   machine::Machine m;
   game::Program p{m, {}, &assets::spriteSet()};
@@ -84,7 +88,8 @@ struct DiskFault {
   bool readOnly;             // remounted read-only once the old file is there
   int osError;               // the same fault, injected
   machine::Files::SaveStep step;
-  int failure;  // what the error handler is told
+  int failure;         // what the error handler is told
+  const char* reason;  // and the terminal, after the file's name
 };
 
 void PrintTo(const DiskFault& fault, std::ostream* out) {
@@ -105,11 +110,15 @@ TEST_P(SaveOnAFaultyDisk, FailsWithItsNumberAndKeepsTheOldFile) {
         ::mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
       return "no read-only remount: " + std::to_string(errno);
     }
-    const int failure = QuittingProgram(dir.path()).save();
-    return std::to_string(failure) + " " + whatWasLeft(dir.path());
+    QuittingProgram quitting(dir.path());
+    const int failure = quitting.save();
+    return std::to_string(failure) + " " + whatWasLeft(dir.path()) + "\n" + quitting.told;
   });
+  const std::string told = "durlo: error " + std::to_string(fault.failure) + ": cannot write " +
+                           (dir.path() / records::recordsFileName).string() + ": " + fault.reason +
+                           "; the records of this run are not saved";
   if (report && report->rfind("no ", 0) != 0) {
-    EXPECT_EQ(*report, std::to_string(fault.failure) + " kept");
+    EXPECT_EQ(*report, std::to_string(fault.failure) + " kept\n" + told);
     return;
   }
   // No file system of the test's own: the same fault, injected into the file service.
@@ -118,15 +127,17 @@ TEST_P(SaveOnAFaultyDisk, FailsWithItsNumberAndKeepsTheOldFile) {
   quitting.m.files.injectWriteFailure(fault.osError, fault.step);
   EXPECT_EQ(quitting.save(), fault.failure);
   EXPECT_EQ(whatWasLeft(dir.path()), "kept");
+  EXPECT_EQ(quitting.told, told);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveOnAFaultyDisk,
     ::testing::Values(
         // One page of room, which the old file takes.
-        DiskFault{"FullFileSystem", "size=4k", false, ENOSPC, machine::Files::SaveStep::write, 61},
+        DiskFault{"FullFileSystem", "size=4k", false, ENOSPC, machine::Files::SaveStep::write, 61,
+                  "No space left on device"},
         DiskFault{"ReadOnlyDirectory", "size=64k", true, EROFS, machine::Files::SaveStep::create,
-                  70}),
+                  70, "Read-only file system"}),
     [](const ::testing::TestParamInfo<DiskFault>& param) { return std::string(param.param.name); });
 
 // A child saves the records over and over, the old records and the new ones in turn, until it
