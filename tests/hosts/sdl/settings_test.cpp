@@ -188,17 +188,22 @@ TEST(SettingsFile, AFailedWriteIsToldAndTheOldFileStays) {
   TempDir dir;
   const fs::path path = dir.path() / "durlo.conf";
   writeFile(path, "volume = 30\n");
+  fs::permissions(path, fs::perms(0644));
   hosts::sdl::SettingsFile file(path);
-  // The folder cannot take a new file: the write fails, the old file is whole.
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool rootWritesAnyway = ::access(dir.path().c_str(), W_OK) == 0;
-  ::testing::internal::CaptureStderr();
-  Settings changed;
-  changed.volume = 10;
-  file.change(changed);
-  const std::string message = ::testing::internal::GetCapturedStderr();
+  // Neither the folder nor the file takes the player's writes: the write fails, the old file
+  // is whole. (Root writes anywhere, so as root the test runs as nobody.)
+  fs::permissions(dir.path(), fs::perms(0555));
+  std::string message;
+  {
+    const testing_support::OrdinaryUser user;
+    ASSERT_TRUE(user.ordinary()) << "cannot leave root's rights";
+    ::testing::internal::CaptureStderr();
+    Settings changed;
+    changed.volume = 10;
+    file.change(changed);
+    message = ::testing::internal::GetCapturedStderr();
+  }
   fs::permissions(dir.path(), fs::perms::owner_all);
-  if (rootWritesAnyway) GTEST_SKIP() << "root writes in a read-only folder";
   EXPECT_NE(message.find("cannot write the settings"), std::string::npos) << message;
   EXPECT_EQ(readFile(path), "volume = 30\n");
 }
