@@ -117,7 +117,9 @@ void nameFilesFrom(Options& options, const std::filesystem::path& folder) {
 // What durlo --help prints.
 std::string usageText() {
   return "usage: durlo [OPTION]...\n"
-         "The snake game DURLO, in a window; durlo.rec is read from the current directory.\n"
+         "The snake game DURLO, in a window. Its records file is durlo.rec in the current\n"
+         "folder; where there is none, the window plays in ~/.local/share/durlo\n"
+         "($XDG_DATA_HOME/durlo), given the shipped records file on the first run.\n"
          "\n"
          "  --scale N             window of N x 320 by N x 240 pixels (1 to 12; default:\n"
          "                        the size the window was left at, else 3)\n"

@@ -16,6 +16,7 @@
 #ifdef DURLO_HAVE_SDL
 #include "app/icon.h"
 #include "hosts/real_timeline.h"
+#include "hosts/sdl/player_records.h"
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/settings.h"
 #endif
@@ -95,6 +96,15 @@ int runWindow(const app::Options& options, const key_scripts::KeyScript& script,
   window.report(startedAt);
   return status;
 }
+
+// A window run without --records-dir where the current folder has no durlo.rec plays in the
+// player's data folder, as durlo-play does.
+std::optional<std::filesystem::path> windowRecordsFolder() {
+  const auto program = hosts::sdl::runningProgram();
+  return hosts::sdl::playersRecordsFolder(
+      hosts::processEnvironment(), ".",
+      program ? hosts::sdl::shippedRecords(*program) : std::nullopt);
+}
 #endif
 
 // Moves the run into `folder`, where its records file is, keeping every file the player
@@ -153,6 +163,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+#ifdef DURLO_HAVE_SDL
+  if (!options.headless && !options.recordsDir) options.recordsDir = windowRecordsFolder();
+#endif
   if (options.recordsDir && !playIn(*options.recordsDir, options, script)) return 2;
 
   try {

@@ -544,6 +544,26 @@ TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsR
   EXPECT_EQ(last.windowSize, (hosts::sdl::WindowSize{800, 600})) << "--scale 1 was that run's only";
 }
 
+// Started where there is no durlo.rec, the window plays in the player's data folder, which
+// gets the shipped records file on the first run, as durlo-play does.
+TEST_F(WindowRun, WithoutARecordsFileHereTheGamePlaysInThePlayersDataFolder) {
+  std::filesystem::remove(dir.path() / "durlo.rec");
+  const auto data = home.path() / ".local/share/durlo";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    e2e::Process game(launch({e2e::binary(), "--mute"}));
+    ASSERT_FALSE(menuWindow().empty()) << "the game starts";
+    game.signal(SIGTERM);
+    const e2e::Result r = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, run == 1
+                         ? "durlo: your records are kept in " + (data / "durlo.rec").string() + "\n"
+                         : "");
+  }
+  EXPECT_EQ(readFile(data / "durlo.rec"), readFile(e2e::sourceDir() / "data" / "durlo.rec"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "durlo.rec")) << "none made where it started";
+}
+
 TEST_F(WindowRun, ADamagedSettingsFileIsOneLineAndTheGameStarts) {
   std::filesystem::create_directories(settingsFile().parent_path());
   writeFile(settingsFile(), "volume = loud\nwindow-size = 640x480\n");
