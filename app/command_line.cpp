@@ -59,7 +59,9 @@ const std::vector<Flag>& flags() {
       {"--records-dir", true,
        [](Options& o, std::string_view v) { o.recordsDir = fileValue("--records-dir", v); }},
       {"--help", false, [](Options& o, std::string_view) { o.help = true; }},
+      {"-h", false, [](Options& o, std::string_view) { o.help = true; }},
       {"--version", false, [](Options& o, std::string_view) { o.version = true; }},
+      {"-v", false, [](Options& o, std::string_view) { o.version = true; }},
   };
   return table;
 }
@@ -135,8 +137,8 @@ std::string usageText() {
          "  --records-dir DIR     play in DIR, the folder of durlo.rec; the files named\n"
          "                        here and a key script's shots stay where they were\n"
          "                        named, from the folder the game started in\n"
-         "  --help                show this help and exit\n"
-         "  --version             show the version and exit\n"
+         "  -h, --help            show this help and exit\n"
+         "  -v, --version         show the version and exit\n"
          "\n"
          "A key script has one event a line, WHEN ACTION [ARGUMENT], WHEN being\n"
          "milliseconds of program time or +N after the previous event:\n"

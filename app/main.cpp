@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     options = app::parseCommandLine(arguments);
   } catch (const app::CommandLineError& e) {
-    std::fprintf(stderr, "durlo: %s\n%s", e.what(), app::usageText().c_str());
+    std::fprintf(stderr, "durlo: %s\nTry 'durlo --help' for more information.\n", e.what());
     return 2;
   }
   if (options.help) {

@@ -421,17 +421,29 @@ TEST(PlayCommand, PlaysInTheDataFolderWithTheFilesNamedFromWhereItStarted) {
 }
 
 TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {
-  const e2e::Result help = e2e::run({{e2e::binary(), "--help"}});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: durlo")) << help.out;
-  EXPECT_NE(help.out.find("--sound-log FILE"), std::string::npos);
-  EXPECT_NE(help.out.find("3 when\nthe game ran but its sound log or recording could not be "
-                          "written whole"),
-            std::string::npos)
-      << help.out;
-  const e2e::Result version = e2e::run({{e2e::binary(), "--version"}});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "durlo " DURLO_VERSION "\n");
+  for (const char* asked : {"--help", "-h"}) {
+    const e2e::Result help = e2e::run({{e2e::binary(), asked}});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: durlo")) << help.out;
+    EXPECT_NE(help.out.find("--sound-log FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("3 when\nthe game ran but its sound log or recording could not be "
+                            "written whole"),
+              std::string::npos)
+        << help.out;
+  }
+  for (const char* asked : {"--version", "-v"}) {
+    const e2e::Result version = e2e::run({{e2e::binary(), asked}});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "durlo " DURLO_VERSION "\n");
+  }
+}
+
+// A bad command line is one line and where to look, not the whole help.
+TEST(CommandLineOfTheProgram, ABadOptionIsOneLineAndThePointerToTheHelp) {
+  const e2e::Result r = e2e::run({{e2e::binary(), "--bogus"}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "durlo: unknown option '--bogus'\nTry 'durlo --help' for more information.\n");
 }
 
 // No session to show a window in, or one that does not answer: no window that nobody sees.
