@@ -17,7 +17,6 @@ namespace key_scripts {
 namespace {
 
 constexpr std::int64_t largestMilliseconds = 24 * 3600 * 1000;  // a day of program time
-constexpr std::size_t quotedLength = 40;  // characters of a script's text in a message
 constexpr std::string_view actions = "(key, type, shot or close)";
 
 bool isBlank(char c) {
@@ -45,41 +44,13 @@ std::optional<std::int64_t> decimal(std::string_view s, std::size_t maxDigits) {
   return value;
 }
 
-// A script's text as a message shows it: between quotes, every byte that a terminal could
-// take for a command (control codes, stray UTF-8 bytes) written as \xNN, and long texts cut.
-std::string quoted(std::string_view s) {
-  std::string out = "'";
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < s.size(); ++characters) {
-    if (characters == quotedLength) {
-      out += "...";
-      break;
-    }
-    const std::size_t length = machine::utf8Length(s[i]);
-    const auto lead = static_cast<unsigned char>(s[i]);
-    const auto decoded = length > 1 ? machine::decodeUtf8(s.substr(i, length)) : std::nullopt;
-    if (lead >= 0x20 && lead < 0x7F && lead != '\\') {
-      out += s[i];
-      ++i;
-    } else if (decoded && decoded->size() == 1 && decoded->front() >= 0xA0) {
-      out += s.substr(i, length);
-      i += length;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", lead);
-      out += escaped;
-      ++i;
-    }
-  }
-  return out + "'";
-}
-
 // The one code-page-437 character of a UTF-8 text of one character.
 std::uint8_t singleCharacter(std::string_view text, int line) {
   const auto decoded = machine::decodeUtf8(text);
   if (!decoded) throw KeyScriptError(line, "the text is not valid UTF-8");
   const auto code = machine::cp437FromUnicode(decoded->front());
-  if (!code) throw KeyScriptError(line, quoted(text) + " has no code-page-437 character");
+  if (!code)
+    throw KeyScriptError(line, machine::quotedText(text) + " has no code-page-437 character");
   return *code;
 }
 
@@ -90,16 +61,18 @@ machine::Key parseKeyName(std::string_view name, int line) {
     const auto code = decimal(name.substr(0, colon), 3);
     const auto scan = decimal(name.substr(colon + 1), 3);
     if (!code || !scan)
-      throw KeyScriptError(line, "a raw key is CODE:SCAN in decimal, not " + quoted(name));
+      throw KeyScriptError(line,
+                           "a raw key is CODE:SCAN in decimal, not " + machine::quotedText(name));
     if (*code > 255 || *scan > 255) {
-      throw KeyScriptError(
-          line, "raw key " + quoted(name) + " out of range (CODE and SCAN are 0 to 255)");
+      throw KeyScriptError(line, "raw key " + machine::quotedText(name) +
+                                     " out of range (CODE and SCAN are 0 to 255)");
     }
     return {static_cast<std::uint8_t>(*code), static_cast<std::uint8_t>(*scan)};
   }
   const auto decoded = machine::decodeUtf8(name);
   if (!decoded) throw KeyScriptError(line, "the text is not valid UTF-8");
-  if (decoded->size() != 1) throw KeyScriptError(line, "unknown key name " + quoted(name));
+  if (decoded->size() != 1)
+    throw KeyScriptError(line, "unknown key name " + machine::quotedText(name));
   return machine::pc::characterKey(singleCharacter(name, line));
 }
 
@@ -125,13 +98,13 @@ void parseHeader(std::string_view line, KeyScript& script) {
 void checkShotPath(std::string_view file, int line) {
   const std::filesystem::path path{std::string(file)};
   if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) {
-    throw KeyScriptError(
-        line, "a shot's file name is relative to the folder of the run, not " + quoted(file));
+    throw KeyScriptError(line, "a shot's file name is relative to the folder of the run, not " +
+                                   machine::quotedText(file));
   }
   const std::filesystem::path normal = path.lexically_normal();
   if (normal.empty() || normal == "." || *normal.begin() == "..") {
-    throw KeyScriptError(
-        line, "a shot stays inside the folder of the run, and " + quoted(file) + " leaves it");
+    throw KeyScriptError(line, "a shot stays inside the folder of the run, and " +
+                                   machine::quotedText(file) + " leaves it");
   }
 }
 
@@ -149,8 +122,8 @@ struct Parser {
     const bool relative = when.front() == '+';
     const auto ms = decimal(relative ? when.substr(1) : when, 15);
     if (!ms) {
-      throw KeyScriptError(
-          line, "a line starts with its time in milliseconds, or +N, not " + quoted(when));
+      throw KeyScriptError(line, "a line starts with its time in milliseconds, or +N, not " +
+                                     machine::quotedText(when));
     }
     const std::int64_t at = relative ? previousMs + *ms : *ms;
     if (at > largestMilliseconds)
@@ -173,7 +146,7 @@ struct Parser {
     ev.line = line;
     if (action == "key") {
       if (argument.find_first_of(" \t") != std::string_view::npos) {
-        throw KeyScriptError(line, "one key a line: " + quoted(argument));
+        throw KeyScriptError(line, "one key a line: " + machine::quotedText(argument));
       }
       ev.key = parseKeyName(argument, line);
       script.events.push_back(ev);
@@ -200,7 +173,8 @@ struct Parser {
       script.events.push_back(ev);
       closeLine = line;
     } else {
-      throw KeyScriptError(line, "unknown action " + quoted(action) + " " + std::string(actions));
+      throw KeyScriptError(
+          line, "unknown action " + machine::quotedText(action) + " " + std::string(actions));
     }
   }
 };

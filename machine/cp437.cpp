@@ -1,6 +1,7 @@
 #include "machine/cp437.h"
 
 #include <array>
+#include <cstdio>
 
 namespace machine {
 namespace {
@@ -122,6 +123,37 @@ std::string cp437ToUtf8(std::string_view text) {
     }
   }
   return out;
+}
+
+// Text from a file as a message on the terminal shows it: between quotes, every byte that a
+// terminal could take for a command (control codes, stray UTF-8 bytes) written as \xNN, and long
+// texts cut.
+std::string quotedText(std::string_view s) {
+  constexpr std::size_t quotedLength = 40;  // characters shown
+  std::string out = "'";
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < s.size(); ++characters) {
+    if (characters == quotedLength) {
+      out += "...";
+      break;
+    }
+    const std::size_t length = utf8Length(s[i]);
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const auto decoded = length > 1 ? decodeUtf8(s.substr(i, length)) : std::nullopt;
+    if (lead >= 0x20 && lead < 0x7F && lead != '\\') {
+      out += s[i];
+      ++i;
+    } else if (decoded && decoded->size() == 1 && decoded->front() >= 0xA0) {
+      out += s.substr(i, length);
+      i += length;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", lead);
+      out += escaped;
+      ++i;
+    }
+  }
+  return out + "'";
 }
 
 }  // namespace machine

@@ -28,4 +28,10 @@ std::string utf8ToCp437(std::string_view text);
 // control codes below 32 as '?'.
 std::string cp437ToUtf8(std::string_view text);
 
+// Text from a file (a key script, the settings) as a message on the terminal shows it:
+// between quotes, every byte that a terminal could take for a command (control codes, a NUL,
+// stray UTF-8 bytes) and the backslash written as \xNN, and a long text cut after 40
+// characters with "...".
+std::string quotedText(std::string_view text);
+
 }  // namespace machine

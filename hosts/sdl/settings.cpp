@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "machine/conversions.h"
+#include "machine/cp437.h"
 #include "machine/failure.h"
 #include "machine/files.h"
 
@@ -120,20 +121,11 @@ std::vector<std::string_view> linesOf(std::string_view text) {
   return lines;
 }
 
-// What a failed save of the settings met, by the number the disk services give it.
-const char* saveFailureText(int number) {
-  switch (number) {
-    case 61:
-      return "the disk is full";
-    case 67:
-      return "the file cannot be created";
-    case 70:
-      return "it is write-protected";
-    case 71:
-      return "the drive is not ready";
-    default:
-      return "a disk fault";
-  }
+// The keys a settings file may hold, for the line that tells of an unknown one.
+std::string keyNames() {
+  std::string names;
+  for (const Key& k : keys) names += (names.empty() ? "" : ", ") + std::string(k.name);
+  return names;
 }
 
 }  // namespace
@@ -150,12 +142,16 @@ Settings parseSettings(std::string_view text, std::string* problem) {
     const Key* key = keyNamed(entry->key);
     std::string what;
     if (entry->key.empty()) {
-      what = "not a 'key = value' line";
-    } else if (key && !key->read(settings, entry->value)) {
-      what = std::string(key->name) + " takes " + std::string(key->expected) + ", not '" +
-             std::string(entry->value) + "'";
+      what = "not a 'key = value' line; it is kept as it stands";
+    } else if (!key) {
+      // Perhaps a misspelling, perhaps a key of another version: told, and kept as it stands.
+      what = "unknown key " + machine::quotedText(entry->key) + " (the keys: " + keyNames() +
+             "); the line is kept as it stands";
+    } else if (!key->read(settings, entry->value)) {
+      what = std::string(key->name) + " takes " + std::string(key->expected) + ", not " +
+             machine::quotedText(entry->value) + "; the default is used there";
     } else {
-      continue;  // a known key's value, or a key of some other version: kept as it stands
+      continue;
     }
     if (bad++ == 0) first = "line " + std::to_string(lineNumber) + ": " + what;
   }
@@ -220,8 +216,7 @@ SettingsFile::SettingsFile(std::optional<std::filesystem::path> path) : path_(st
       text_ = bytes.str();
       settings_ = parseSettings(text_, &reason);
       if (reason.empty()) return;
-      std::fprintf(stderr, "durlo: %s: %s; the default is used there\n", path_->c_str(),
-                   reason.c_str());
+      std::fprintf(stderr, "durlo: %s: %s\n", path_->c_str(), reason.c_str());
       return;
     }
   }
@@ -245,8 +240,7 @@ void SettingsFile::change(const Settings& settings) {
   try {
     machine::Files(path_->parent_path()).replaceFile(path_->filename().string(), text);
   } catch (const machine::Failure& failure) {
-    std::fprintf(stderr, "durlo: cannot write the settings %s: %s\n", path_->c_str(),
-                 saveFailureText(failure.number()));
+    std::fprintf(stderr, "durlo: the settings are not saved: %s\n", failure.detail().c_str());
     return;
   }
   text_ = text;

@@ -346,6 +346,18 @@ TEST_F(WindowRun, DiskAudioPlaysTheStartTunesFirstNoteAt523Hz) {
   EXPECT_NEAR(frequency, 523, 8) << crossings << " rising crossings";
 }
 
+// Without a sound device the game plays on silent, and says so once.
+TEST_F(WindowRun, WithoutASoundDeviceItIsToldInOneLineAndTheGamePlaysOn) {
+  writeFile(dir.path() / "keys.txt", "300 key Enter\n+2600 close\n");
+  const e2e::Result r = e2e::run(
+      launch({e2e::binary(), "--keys", "keys.txt"}, {{"SDL_AUDIODRIVER", "no-such-driver"}}),
+      std::chrono::seconds(60));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.starts_with("durlo: no sound device (")) << r.err;
+  EXPECT_TRUE(r.err.ends_with("); the game plays without sound\n")) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
 // On an X server without a window manager, full screen is refused silently, though SDL
 // takes it as done: the picture still fits the window, there and back.
 TEST_F(WindowRun, FullScreenWithoutAWindowManagerKeepsThePictureWhole) {
