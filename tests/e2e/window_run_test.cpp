@@ -184,6 +184,24 @@ TEST_F(WindowRun, TheWindowKeepsItsSmallestSizeAndIcon) {
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
+// Docks match the window to its launcher by the class the desktop entry names.
+TEST_F(WindowRun, TheWindowsClassIsTheOneTheDesktopEntryNames) {
+  if (!e2e::installed("xprop")) GTEST_SKIP() << "xprop is not installed";
+  std::istringstream entry(readFile(e2e::sourceDir() / "data" / "durlo.desktop.in"));
+  std::string wmClass;
+  for (std::string line; std::getline(entry, line);) {
+    if (line.starts_with("StartupWMClass=")) wmClass = line.substr(line.find('=') + 1);
+  }
+  ASSERT_FALSE(wmClass.empty()) << "the desktop entry names no window class";
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  const std::string property = e2e::run(launch({"xprop", "-id", window, "WM_CLASS"})).out;
+  EXPECT_NE(property.find(", \"" + wmClass + "\"\n"), std::string::npos) << property;
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
 // The terminal that started the game closed: the window closes as for SIGTERM.
 TEST_F(WindowRun, HangingUpClosesTheGameLikeTheCloseButton) {
   e2e::Process game(launch({e2e::binary(), "--mute"}));
