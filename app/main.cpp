@@ -15,6 +15,7 @@
 
 #ifdef DURLO_HAVE_SDL
 #include "app/icon.h"
+#include "assets/font.h"
 #include "hosts/real_timeline.h"
 #include "hosts/sdl/player_records.h"
 #include "hosts/sdl/sdl_host.h"
@@ -82,6 +83,10 @@ int runWindow(const app::Options& options, const key_scripts::KeyScript& script,
   window.afterFirstPicture([&window] {
     window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
   });
+  window.window().useFont(assets::cp437Font());
+  if (file.settings().mute) {  // silent since an earlier run: said once the window shows
+    window.afterFirstPicture([&window] { window.controls().tellSound(); });
+  }
   keepSettings(window, file);
   const auto connect = [&window](const machine::Screen& screen, machine::InputSink& inputs) {
     window.connect(screen, inputs);

@@ -67,6 +67,7 @@ class WindowRun : public ::testing::Test {
   struct WindowPicture {
     int width = 0, height = 0;
     machine::Screen::Pixels picture{};  // sampled back to 320 × 200 colour numbers
+    std::vector<unsigned char> rgb;     // the window's own pixels, three bytes each
   };
 
   // A screenshot of the window, read back through the 4:3 area to the game's picture; with
@@ -89,6 +90,7 @@ class WindowRun : public ::testing::Test {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(p.width * p.height * 3));
     in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     if (!in) return std::nullopt;
+    p.rgb = rgb;
     const hosts::Rectangle area = hosts::pictureArea(p.width, p.height);
     for (int y = 0; y < machine::Screen::height; ++y) {
       for (int x = 0; x < machine::Screen::width; ++x) {
@@ -250,13 +252,18 @@ int differingOutsideTheClock(const machine::Screen::Pixels& a, const machine::Sc
 // Another client's window mapped over the game's and taken away again: the X server keeps no
 // copy of what it covered, so the game must draw the whole picture again, on its own drawing
 // path (the window's pixels without a graphics processor) as on SDL's software renderer.
-class Covered : public WindowRun, public ::testing::WithParamInterface<const char*> {};
+class OnEachRenderer : public WindowRun, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The environment that picks the drawing path: the default one, or SDL's named renderer.
+  e2e::Environment renderer() const {
+    if (*GetParam() == '\0') return {};
+    return {{"SDL_RENDER_DRIVER", GetParam()}};
+  }
+};
 
-TEST_P(Covered, TheWindowIsDrawnWholeAgainOnceUncovered) {
+TEST_P(OnEachRenderer, TheWindowIsDrawnWholeAgainOnceUncovered) {
   if (!e2e::installed("xmessage")) GTEST_SKIP() << "xmessage is not installed";
-  e2e::Environment renderer;
-  if (*GetParam() != '\0') renderer.emplace_back("SDL_RENDER_DRIVER", GetParam());
-  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}, renderer));
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}, renderer()));
   const std::string window = menuWindow();
   ASSERT_FALSE(window.empty());
   xdotool({"windowmove", "--sync", window, "0", "0"});
@@ -291,11 +298,6 @@ TEST_P(Covered, TheWindowIsDrawnWholeAgainOnceUncovered) {
   game.signal(SIGTERM);
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(WindowRun, Covered, ::testing::Values("", "software"),
-                         [](const auto& renderer) {
-                           return std::string(*renderer.param ? renderer.param : "default");
-                         });
 
 // (Full screen needs a window manager to honour it, which the test display has not.)
 TEST_F(WindowRun, AnyWindowShapeKeepsThePictureAt4To3WithBlackBars) {
@@ -374,6 +376,78 @@ TEST_F(WindowRun, WithoutASoundDeviceItIsToldInOneLineAndTheGamePlaysOn) {
   EXPECT_TRUE(r.err.starts_with("durlo: no sound device (")) << r.err;
   EXPECT_TRUE(r.err.ends_with("); the game plays without sound\n")) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// How many pixels of the window's bottom left corner (a quarter of its width, its lowest
+// twentieth) differ between two screenshots of the same size.
+int cornerChanges(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                  int width, int height) {
+  int changed = 0;
+  for (int y = height - height / 20; y < height; ++y) {
+    for (int x = 0; x < width / 4; ++x) {
+      const auto i = static_cast<std::size_t>((y * width + x) * 3);
+      if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++changed;
+    }
+  }
+  return changed;
+}
+
+// A notice of the window's own (here the sound switched off) is seen inside the window, over
+// its bottom left corner, for a few seconds; the player's screenshot never has it.
+TEST_P(OnEachRenderer, ANoticeIsShownInsideTheWindowForAFewSecondsAndNotInTheScreenshot) {
+  usePicturesFolder();
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}, renderer()));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  const auto before = screenshot(window);
+  ASSERT_TRUE(before);
+  xdotool({"windowfocus", "--sync", window});
+  xdotool({"key", "alt+End", "F12"});
+  EXPECT_TRUE(windowShows(window, [&](const machine::Screen::Pixels&) {
+    const auto now = screenshot(window);
+    return now && now->width == before->width &&
+           cornerChanges(now->rgb, before->rgb, now->width, now->height) > 100;
+  })) << "the notice in the window";
+  ASSERT_TRUE(e2e::waitFor([&] { return std::filesystem::exists(pictures() / "durlo-0001.png"); }));
+  const auto shot = e2e::readPlayerView(pictures() / "durlo-0001.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(differingOutsideTheClock(*shot, before->picture), 0) << "no notice in the screenshot";
+  EXPECT_TRUE(windowShows(window, [&](const machine::Screen::Pixels& p) {
+    const auto now = screenshot(window);
+    return now && cornerChanges(now->rgb, before->rgb, now->width, now->height) == 0 &&
+           differingOutsideTheClock(p, before->picture) == 0;
+  })) << "the window shows the game's picture alone again";
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRun, OnEachRenderer, ::testing::Values("", "software"),
+                         [](const auto& renderer) {
+                           return std::string(*renderer.param ? renderer.param : "default");
+                         });
+
+// A sound switched off in an earlier run is told at the start; full screen that no window
+// manager can give is told, not left to guess.
+TEST_F(WindowRun, ASavedMuteAndARefusedFullScreenAreTold) {
+  std::filesystem::create_directories(settingsFile().parent_path());
+  writeFile(settingsFile(), "mute = yes\n");
+  e2e::Process game(launch({e2e::binary(), "--scale", "2"}));
+  // Found by its class: the title is the notice's at first.
+  const e2e::Result found =
+      e2e::run(launch({"xdotool", "search", "--sync", "--onlyvisible", "--classname", "durlo"}),
+               std::chrono::seconds(30));
+  const std::string window = found.out.substr(0, found.out.find('\n'));
+  ASSERT_FALSE(window.empty()) << found.err;
+  EXPECT_TRUE(e2e::waitFor([&] { return title(window) == "DURLO \u2014 volume 100, sound off"; }))
+      << title(window);
+  ASSERT_TRUE(windowShows(window, menuShown));
+  xdotool({"windowfocus", "--sync", window});
+  xdotool({"key", "F11"});
+  EXPECT_TRUE(e2e::waitFor([&] {
+    return title(window) == "DURLO \u2014 no full screen without a window manager";
+  })) << title(window);
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
 // On an X server without a window manager, full screen is refused silently, though SDL
