@@ -144,8 +144,7 @@ SdlWindow::~SdlWindow() {
 // Everything the window holds, in the order SDL wants it back.
 void SdlWindow::release() {
   SDL_DelEventWatch(&SdlWindow::watch, this);
-  if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
-  noticeTexture_ = nullptr;
+  dropNoticeTexture();
   if (sharp_) SDL_DestroyTexture(sharp_);
   if (picture_) SDL_DestroyTexture(picture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -232,13 +231,13 @@ void SdlWindow::presentOnSurface(const machine::Screen& screen) {
 // font).
 void SdlWindow::fitNotice(int height) {
   const int scale = noticeScale(height);
-  if (noticeText_.empty() || !font_) {
-    notice_ = {};
-  } else if (notice_.empty() || notice_.height != 10 * scale) {
-    notice_ = noticeImage(noticeText_, *font_, scale);
-  } else {
-    return;
-  }
+  const bool wanted = !noticeText_.empty() && font_;
+  if (wanted != notice_.empty() && (!wanted || notice_.scale == scale)) return;
+  dropNoticeTexture();
+  notice_ = wanted ? noticeImage(noticeText_, *font_, scale) : NoticeImage{};
+}
+
+void SdlWindow::dropNoticeTexture() {
   if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
   noticeTexture_ = nullptr;
 }
@@ -273,9 +272,8 @@ Rectangle SdlWindow::noticeOnSurface(SDL_Surface* surface, PixelSize shown) {
 void SdlWindow::showNotice(const std::string& text) {
   if (text == noticeText_) return;
   noticeText_ = text;
-  notice_ = {};
-  if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
-  noticeTexture_ = nullptr;
+  notice_ = {};  // made again, or dropped, at the next picture
+  dropNoticeTexture();
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
@@ -293,8 +291,7 @@ void SdlWindow::createTextures() {
   if (sharp_) SDL_DestroyTexture(sharp_);
   sharp_ = nullptr;
   sharpX_ = sharpY_ = 0;
-  if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
-  noticeTexture_ = nullptr;
+  dropNoticeTexture();
 }
 
 // The icon the desktop shows for the window.

@@ -85,6 +85,7 @@ class SdlWindow : public machine::Display {
   void createTextures();
   void presentOnSurface(const machine::Screen& screen);
   void fitNotice(int height);
+  void dropNoticeTexture();
   Rectangle noticeOnSurface(SDL_Surface* surface, PixelSize shown);
   void renderNotice(PixelSize shown);
   void useRendererAfterAll();

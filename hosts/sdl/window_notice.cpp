@@ -11,7 +11,7 @@ NoticeImage noticeImage(std::string_view text, const machine::Font& font, int sc
   if (characters.empty() || scale < 1) return {};
   const int columns = 8 * static_cast<int>(characters.size()) + 2;
   const int rows = 8 + 2;
-  NoticeImage image{columns * scale, rows * scale, {}};
+  NoticeImage image{columns * scale, rows * scale, scale, {}};
   image.text.assign(static_cast<std::size_t>(image.width * image.height), false);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const auto& glyph = font[static_cast<unsigned char>(characters[i])];

@@ -18,6 +18,7 @@ namespace hosts::sdl {
 // its box.
 struct NoticeImage {
   int width = 0, height = 0;
+  int scale = 0;  // a font pixel is scale × scale of these
   std::vector<bool> text;
   bool empty() const { return width == 0; }
 };

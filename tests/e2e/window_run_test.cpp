@@ -403,19 +403,20 @@ TEST_P(OnEachRenderer, ANoticeIsShownInsideTheWindowForAFewSecondsAndNotInTheScr
   ASSERT_TRUE(before);
   xdotool({"windowfocus", "--sync", window});
   xdotool({"key", "alt+End", "F12"});
-  EXPECT_TRUE(windowShows(window, [&](const machine::Screen::Pixels&) {
+  EXPECT_TRUE(e2e::waitFor([&] {
     const auto now = screenshot(window);
     return now && now->width == before->width &&
            cornerChanges(now->rgb, before->rgb, now->width, now->height) > 100;
   })) << "the notice in the window";
-  ASSERT_TRUE(e2e::waitFor([&] { return std::filesystem::exists(pictures() / "durlo-0001.png"); }));
-  const auto shot = e2e::readPlayerView(pictures() / "durlo-0001.png");
-  ASSERT_TRUE(shot);
+  // The name is claimed first and the whole picture renamed over it: waited for whole.
+  std::optional<machine::Screen::Pixels> shot;
+  ASSERT_TRUE(e2e::waitFor(
+      [&] { return (shot = e2e::readPlayerView(pictures() / "durlo-0001.png")).has_value(); }));
   EXPECT_EQ(differingOutsideTheClock(*shot, before->picture), 0) << "no notice in the screenshot";
-  EXPECT_TRUE(windowShows(window, [&](const machine::Screen::Pixels& p) {
+  EXPECT_TRUE(e2e::waitFor([&] {
     const auto now = screenshot(window);
     return now && cornerChanges(now->rgb, before->rgb, now->width, now->height) == 0 &&
-           differingOutsideTheClock(p, before->picture) == 0;
+           differingOutsideTheClock(now->picture, before->picture) == 0;
   })) << "the window shows the game's picture alone again";
   game.signal(SIGTERM);
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
