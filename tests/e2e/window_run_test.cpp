@@ -255,9 +255,15 @@ int differingOutsideTheClock(const machine::Screen::Pixels& a, const machine::Sc
 class OnEachRenderer : public WindowRun, public ::testing::WithParamInterface<const char*> {
  protected:
   // The environment that picks the drawing path: the default one, or SDL's named renderer.
+  // SDL shows its software renderer's frames through OpenGL, here Mesa's llvmpipe, whose
+  // compiler registers its unwinding tables under the unwinder's lock: AddressSanitizer's
+  // slow unwinding of every allocation (the asan preset's) would wait on that lock for ever,
+  // so the sanitized game unwinds the fast way there, where the allocations Mesa keeps until
+  // it is unloaded can no longer be told from the game's: the leak check is the other runs'.
   e2e::Environment renderer() const {
     if (*GetParam() == '\0') return {};
-    return {{"SDL_RENDER_DRIVER", GetParam()}};
+    return {{"SDL_RENDER_DRIVER", GetParam()},
+            {"ASAN_OPTIONS", "fast_unwind_on_malloc=1:detect_leaks=0"}};
   }
 };
 
