@@ -59,7 +59,9 @@ const std::vector<Flag>& flags() {
       {"--records-dir", true,
        [](Options& o, std::string_view v) { o.recordsDir = fileValue("--records-dir", v); }},
       {"--help", false, [](Options& o, std::string_view) { o.help = true; }},
+      {"-h", false, [](Options& o, std::string_view) { o.help = true; }},
       {"--version", false, [](Options& o, std::string_view) { o.version = true; }},
+      {"-v", false, [](Options& o, std::string_view) { o.version = true; }},
   };
   return table;
 }
@@ -118,7 +120,9 @@ void nameFilesFrom(Options& options, const std::filesystem::path& folder) {
 // What durlo --help prints.
 std::string usageText() {
   return "usage: durlo [OPTION]...\n"
-         "The snake game DURLO, in a window; durlo.rec is read from the current directory.\n"
+         "The snake game DURLO, in a window. Its records file is durlo.rec in the current\n"
+         "folder; where there is none, the window plays in ~/.local/share/durlo\n"
+         "($XDG_DATA_HOME/durlo), given the shipped records file on the first run.\n"
          "\n"
          "  --scale N             window of N x 320 by N x 240 pixels (1 to 12; default:\n"
          "                        the size the window was left at, else 3)\n"
@@ -134,8 +138,8 @@ std::string usageText() {
          "  --records-dir DIR     play in DIR, the folder of durlo.rec; the files named\n"
          "                        here and a key script's shots stay where they were\n"
          "                        named, from the folder the game started in\n"
-         "  --help                show this help and exit\n"
-         "  --version             show the version and exit\n"
+         "  -h, --help            show this help and exit\n"
+         "  -v, --version         show the version and exit\n"
          "\n"
          "A key script has one event a line, WHEN ACTION [ARGUMENT], WHEN being\n"
          "milliseconds of program time or +N after the previous event:\n"
@@ -146,8 +150,18 @@ std::string usageText() {
          "  shot FILE.png                      the screen as a 320x200 PNG\n"
          "  close                              the player closes the window\n"
          "\n"
-         "In the window, Alt+Up and Alt+Down set the volume, Alt+End turns the sound off\n"
-         "and on; PrintScreen or F12 saves the picture at 1600x1200 as durlo-NNNN.png in\n"
+         "Keys in the menu: Up and Down choose the line, Enter starts the game or, on\n"
+         "F fin, quits. Typing writes the name over the character at the cursor, Left and\n"
+         "Right move the cursor, Backspace blanks the character before it (the rest stays\n"
+         "where it is), Tab clears the name, and Esc types a left arrow into it. Keys in a\n"
+         "game: the arrow keys, the keypad's 8 (up), 4 (left), 6 (right), 2 and 5 (down;\n"
+         "5 with Num Lock on), PgUp (up) and PgDn (down) steer the snake; turning straight\n"
+         "back into it ends the game, and nothing pauses it. In the window, F11 or\n"
+         "Alt+Enter switches full screen on and off, Alt+Up and Alt+Down set the volume,\n"
+         "Alt+End turns the sound off and on, and F12 or PrintScreen saves a screenshot.\n"
+         "A game controller steers with its pad; A or Start is Enter, B is Backspace.\n"
+         "\n"
+         "A screenshot is the picture at 1600x1200, saved as durlo-NNNN.png in\n"
          "the pictures folder ($XDG_PICTURES_DIR or xdg-user-dir PICTURES; without one,\n"
          "~/.local/share/durlo). The window's size, full screen, mute and volume are kept\n"
          "in $XDG_CONFIG_HOME/durlo/durlo.conf (~/.config/durlo/durlo.conf); the options\n"

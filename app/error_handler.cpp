@@ -21,11 +21,10 @@ std::string_view secondLine(int number) {
 }
 
 // The report itself: the beep, "ERREUR !" and the line that names the records file; the
-// terminal that started the game is told the same, for runs nobody watches.
-void report(machine::Machine& m, int number) {
-  const std::string_view second = secondLine(number);
-  const std::string told = machine::cp437ToUtf8(second);
-  std::fprintf(stderr, "durlo: error %d%s%s\n", number, second.empty() ? "" : ": ", told.c_str());
+// terminal that started the game is told which file and why, for runs nobody watches.
+void report(machine::Machine& m, const machine::Failure& failure) {
+  const std::string_view second = secondLine(failure.number());
+  std::fprintf(stderr, "%s\n", failureLine(failure).c_str());
   assets::playErrorBeep(m);
   m.locate(12, 1);
   m.printLine("ERREUR !");
@@ -39,13 +38,32 @@ void waitForKey(machine::Machine& m) {
 
 }  // namespace
 
+std::string failureLine(const machine::Failure& failure) {
+  const int number = failure.number();
+  std::string line = "durlo: error " + std::to_string(number);
+  if (failure.detail().empty()) {
+    const std::string_view second = secondLine(number);
+    if (!second.empty()) line += ": " + machine::cp437ToUtf8(second);
+    return line;
+  }
+  line += ": " + failure.detail();
+  if (failure.writing()) {
+    line += "; the records of this run are not saved";
+  } else if (number == fileNotFound) {
+    line +=
+        "; start durlo in the folder of its records file, or name that folder with "
+        "--records-dir DIR";
+  }
+  return line;
+}
+
 // Any failure of the run ends here: the report, a key, the end of the program. A second
 // failure while reporting, or the window closed during the wait, ends it at once. It
 // catches: out of line (the page catches only in functions it names).
-[[gnu::noinline]] void handleError(game::Program& p, int number) {
+[[gnu::noinline]] void handleError(game::Program& p, const machine::Failure& failure) {
   machine::Machine& m = p.m;
   try {
-    report(m, number);
+    report(m, failure);
     waitForKey(m);
   } catch (const machine::Failure&) {
   } catch (const machine::CloseRequest&) {

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/session.h"
 #include "hosts/headless/headless_main.h"
+#include "hosts/player_records.h"
 #include "hosts/real_timeline.h"
 #include "hosts/wall_clock.h"
 #include "hosts/window_module.h"
@@ -19,6 +20,14 @@ namespace {
 // The real moment the process's own code begins (static initialisation, before main: only
 // the dynamic loader ran before it), from which the window's start-up figure counts.
 const std::int64_t processStart = hosts::monotonicNanoseconds();
+
+// A window run without --records-dir where the current folder has no durlo.rec plays in the
+// player's data folder, as durlo-play does.
+std::optional<std::filesystem::path> windowRecordsFolder() {
+  const auto program = hosts::runningProgram();
+  return hosts::playersRecordsFolder(hosts::processEnvironment(), ".",
+                                     program ? hosts::shippedRecords(*program) : std::nullopt);
+}
 
 // Moves the run into `folder`, where its records file is, keeping every file the player
 // named (and the script's shots) where it was named; false, told, when the folder is unusable.
@@ -43,7 +52,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     options = app::parseCommandLine(arguments);
   } catch (const app::CommandLineError& e) {
-    std::fprintf(stderr, "durlo: %s\n%s", e.what(), app::usageText().c_str());
+    std::fprintf(stderr, "durlo: %s\nTry 'durlo --help' for more information.\n", e.what());
     return 2;
   }
   if (options.help) {
@@ -71,6 +80,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!options.headless && !options.recordsDir) options.recordsDir = windowRecordsFolder();
   if (options.recordsDir && !playIn(*options.recordsDir, options)) return 2;
 
   try {

@@ -76,10 +76,10 @@ void keepRecordsOfTheRun(game::Program& p) {
   if (passed) records::writeRecordsFile(p);
 }
 
+// The terminal's line of a save that failed at the close: which file, why, and that the
+// records of the run are lost.
 void tellRecordsLost(const machine::Failure& failure) {
-  std::fprintf(stderr, "durlo: the records could not be written to %s (error %d%s%s)\n",
-               records::recordsFileName, failure.number(), failure.reason().empty() ? "" : ": ",
-               failure.reason().c_str());
+  std::fprintf(stderr, "%s\n", failureLine(failure).c_str());
 }
 
 // The close, then the end of the program. Like every function that catches, it stays out of
@@ -132,9 +132,7 @@ int closeProgramNow() {
     } catch (const machine::Failure& failure) {
       running = nullptr;  // a run the error handler ends keeps nothing
       endedWith = 1;
-      // The terminal hears which file failed and why; the player sees the number's message.
-      if (!failure.reason().empty()) std::fprintf(stderr, "durlo: %s\n", failure.reason().c_str());
-      app::handleError(p, failure.number());
+      app::handleError(p, failure);
     } catch (const machine::CloseRequest&) {
       closeProgram(p);
     }

@@ -2,20 +2,21 @@
 
 #include <dlfcn.h>
 
-#include <system_error>
+#include <optional>
 #include <vector>
+
+#include "hosts/player_records.h"
 
 namespace hosts {
 
 WindowRun loadWindowHost(const std::filesystem::path& installed, std::string& problem) {
-  std::error_code error;
   // The program's own folder, never the current one nor a search path.
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
-    problem = "cannot find the program's folder: " + error.message();
+  const std::optional<std::filesystem::path> program = runningProgram();
+  if (!program) {
+    problem = "the system does not say where the program is";
     return nullptr;
   }
-  const std::filesystem::path folder = program.parent_path();
+  const std::filesystem::path folder = program->parent_path();
   const std::vector<std::filesystem::path> candidates{(folder / installed).lexically_normal(),
                                                       folder / installed.filename()};
   problem.clear();

@@ -1,6 +1,7 @@
 #include "machine/cp437.h"
 
 #include <array>
+#include <cstdio>
 
 namespace machine {
 namespace {

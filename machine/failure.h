@@ -11,23 +11,27 @@ namespace machine {
 // 5 bad argument, 6 overflow, 53 file not found, 61 disk full, 67 cannot create,
 // 70 write-protected, 71 not ready, 72 other disk fault. Thrown by the services only and
 // caught by the program's stage loop, which runs the error handler.
-// A failure of the disk also says, for the terminal, which file and the system's reason
-// ("durlo.rec: No space left on device"); the game itself sees the number only.
 class Failure : public std::exception {
  public:
-  explicit Failure(int number, std::string reason = {})
-      : number_(number), reason_(std::move(reason)) {}
+  explicit Failure(int number) : number_(number) {}
+  // A failure of the file services: what was being done to which file and why, for the line
+  // the terminal gets ("cannot write /home/anne/durlo.rec: Read-only file system").
+  Failure(int number, std::string detail, bool writing)
+      : number_(number), detail_(std::move(detail)), writing_(writing) {}
   int number() const { return number_; }
-  const std::string& reason() const { return reason_; }
+  const std::string& detail() const { return detail_; }
+  // Whether it failed while writing a file (a save).
+  bool writing() const { return writing_; }
   const char* what() const noexcept override { return "machine failure"; }
 
  private:
   int number_;
-  std::string reason_;
+  std::string detail_;
+  bool writing_ = false;
 };
 
-[[noreturn]] inline void raise(int number, std::string reason = {}) {
-  throw Failure(number, std::move(reason));
+[[noreturn]] inline void raise(int number) {
+  throw Failure(number);
 }
 
 // Thrown by endProgram: unwinds the program to its entry, which returns `status`.

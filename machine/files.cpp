@@ -57,19 +57,38 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// For the terminal: the file and the system's reason ("durlo.rec: No space left on device").
-std::string reasonOf(const std::filesystem::path& file, int osError) {
-  return file.lexically_normal().string() + ": " + std::strerror(osError);
+// The file's name as the player would look for it: absolute, without "./" in it.
+std::string shownName(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::string name = (error ? path : absolute).lexically_normal().string();
+  if (name.size() > 1 && name.ends_with('/')) name.pop_back();
+  return name;
 }
 
-[[noreturn]] void raiseOsError(int osError, bool writing, const std::filesystem::path& file) {
-  raise(failureForOsError(osError, writing), reasonOf(file, osError));
+// A failure of a file operation with its number and the line that says which file and why.
+[[noreturn]] void fileFailure(int number, const std::filesystem::path& path, bool writing,
+                              std::string_view reason) {
+  throw Failure(number,
+                std::string(writing ? "cannot write " : "cannot read ") + shownName(path) + ": " +
+                    std::string(reason),
+                writing);
 }
 
-// A pipe, a device or a folder where a plain file should be.
-[[noreturn]] void raiseNotPlain(const std::filesystem::path& file) {
-  raise(71, file.lexically_normal().string() + ": not a plain file");
+// The same for an error of the operating system. A file that is not there is told by the
+// folder it was looked for in.
+[[noreturn]] void systemFailure(int osError, const std::filesystem::path& path, bool writing) {
+  const int number = failureForOsError(osError, writing);
+  if (!writing && osError == ENOENT) {
+    throw Failure(number,
+                  "there is no " + path.filename().string() + " in " +
+                      shownName(path.parent_path().empty() ? "." : path.parent_path()),
+                  false);
+  }
+  fileFailure(number, path, writing, std::strerror(osError));
 }
+
+constexpr std::string_view notPlain = "not a plain file (a pipe, a device or a folder)";
 
 // A file opened with `flags`, without waiting; -1 with the system's `error`, or with `error`
 // 0 when it is no plain file (and is closed again).
@@ -102,15 +121,14 @@ std::filesystem::path throughLinks(const std::filesystem::path& path) {
     struct stat link {};
     if (::lstat(current.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return current;
     if (!mayFollowLink(link.st_uid, ::geteuid())) {
-      raise(70, current.lexically_normal().string() +
-                    ": a symbolic link of another user's, not followed");
+      fileFailure(70, current, true, "a symbolic link of another user's, not followed");
     }
     std::error_code error;
     const std::filesystem::path target = std::filesystem::read_symlink(current, error);
     if (error) return current;
     current = target.is_absolute() ? target : current.parent_path() / target;
   }
-  raiseOsError(ELOOP, true, path);
+  systemFailure(ELOOP, path, true);
 }
 
 }  // namespace
@@ -270,7 +288,10 @@ Files::~Files() {
 // The file `name` in the game's directory; a name that could reach outside it fails with
 // `badNameFailure` (53 when reading: there is no such file; 67 when writing: none can be made).
 std::filesystem::path Files::pathOf(const std::string& name, int badNameFailure) const {
-  if (!isPlainName(name)) raise(badNameFailure, "'" + name + "': not a file name of the folder");
+  if (!isPlainName(name)) {
+    fileFailure(badNameFailure, directory_ / name, badNameFailure != 53,
+                "not the name of a file in that folder");
+  }
   return directory_ / name;
 }
 
@@ -327,7 +348,7 @@ void Files::loadBlock() {
   if (const int error = readBlock(); error != 0) {
     const std::filesystem::path path = readPath_;
     closeReading();
-    raiseOsError(error, false, path);
+    systemFailure(error, path, false);
   }
 }
 
@@ -402,13 +423,13 @@ void Files::openForWriting(const std::string& name) {
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
   if (exists) {
-    if (S_ISDIR(existing.st_mode)) raiseOsError(EISDIR, true, target);
+    if (S_ISDIR(existing.st_mode)) systemFailure(EISDIR, target, true);
     // A pipe or a device is never opened: it could hold the program up for ever.
-    if (!S_ISREG(existing.st_mode)) raiseNotPlain(target);
+    if (!S_ISREG(existing.st_mode)) fileFailure(71, target, true, notPlain);
     // A records file the player has made read-only is write-protected: the save must not
     // slip past that by renaming a new file over it.
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      raiseOsError(errno, true, target);
+      systemFailure(errno, target, true);
     }
   }
   const std::filesystem::path folder = target.parent_path();
@@ -425,7 +446,7 @@ void Files::openForWriting(const std::string& name) {
     fd = openPlainFile(target, O_WRONLY | O_NOFOLLOW, true);  // the old file, for a save in place
     temporary.clear();
   } else {
-    raiseOsError(error, true, exists ? target : folder);
+    systemFailure(error, exists ? target : folder, true);
   }
   writeFd_ = fd;
   lockFd_ = lockFd;
@@ -442,8 +463,8 @@ int Files::openPlainFile(const std::filesystem::path& path, int flags, bool writ
   int error = 0;
   const int fd = openIfPlain(path, flags, error);
   if (fd >= 0) return fd;
-  if (error != 0) raiseOsError(error, writing, path);
-  raiseNotPlain(path);
+  if (error != 0) systemFailure(error, path, writing);
+  fileFailure(71, path, writing, notPlain);
 }
 
 // Appends the bytes as they are, whatever their codes; a bad call with no file open (error 5).
@@ -505,7 +526,7 @@ void Files::commitWrite(bool asIs) {
 void Files::failWrite(int osError) {
   const std::filesystem::path target = writeTarget_;
   dropWrite();
-  raiseOsError(osError, true, target);
+  systemFailure(osError, target, true);
 }
 
 void Files::dropWrite() {

@@ -18,13 +18,19 @@
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$source_dir"
+min_time=0.5
+case "${1:-}" in
+  "") ;;
+  --quick) min_time=0.05 ;;
+  -h | --help) sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  *) echo "bench: unknown argument '$1' (usage: scripts/bench.sh [--quick])" >&2; exit 2 ;;
+esac
+[ $# -le 1 ] || { echo "bench: one argument at most (usage: scripts/bench.sh [--quick])" >&2; exit 2; }
 scripts/setup.sh
-scripts/configure.sh release
+scripts/configure.sh release -DDURLO_BUILD_TESTS=ON -DDURLO_BUILD_BENCH=ON
 cmake --build --preset release --target durlo durlo_bench durlo_pacing durlo_square_keys \
   durlo_bare_window durlo_key_to_picture >/dev/null
 build="$source_dir/build/release"
-min_time=0.5
-[ "${1:-}" = "--quick" ] && min_time=0.05
 
 work="$(mktemp -d)"
 xvfb_pid=""

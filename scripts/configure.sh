@@ -5,6 +5,13 @@
 #   scripts/configure.sh PRESET [--build-dir DIR] [CMAKE ARGUMENTS...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage="usage: scripts/configure.sh PRESET [--build-dir DIR] [CMAKE ARGUMENTS...]"
+case "${1:-}" in
+  -h | --help) sed -n '2,5s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  debug | asan | release | web | fuzz) ;;
+  *) echo "configure: unknown preset '${1:-}' ($usage; presets: debug asan release web fuzz)" >&2
+     exit 2 ;;
+esac
 preset=$1
 shift
 build="build/$preset"

@@ -8,8 +8,17 @@
 #                                                   text_value print_text
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage="usage: scripts/fuzz.sh [RUNS] [TARGET...]"
+case "${1:-}" in
+  -h | --help) sed -n '2,8s/^# \{0,1\}//p' "$0"; exit 0 ;;
+esac
 runs=${1:-20000}
+[[ "$runs" =~ ^[0-9]+$ ]] || { echo "fuzz: '$runs' is not a count of runs ($usage)" >&2; exit 2; }
 shift || true
+for target in "$@"; do
+  [ -d "tests/fuzz/corpus/$target" ] ||
+    { echo "fuzz: unknown target '$target' ($usage)" >&2; exit 2; }
+done
 scripts/configure.sh fuzz
 cmake --build --preset fuzz
 targets=("$@")

@@ -10,13 +10,14 @@ source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build="$source_dir/build/package"
 while [ $# -gt 0 ]; do
   case "$1" in
+    -h | --help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
     --build-dir) [ $# -ge 2 ] || { echo "package: --build-dir needs a directory" >&2; exit 2; }
                  build="$(realpath -m "$2")"; shift 2 ;;
     *) echo "package: unknown argument '$1' (usage: scripts/package.sh [--build-dir DIR])" >&2
        exit 2 ;;
   esac
 done
-"$source_dir/scripts/setup.sh"
+"$source_dir/scripts/setup.sh" package
 rm -f "$build"/durlo_*.deb
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 "$source_dir/scripts/configure.sh" release --build-dir "$build" -DCMAKE_INSTALL_BINDIR=games \

@@ -12,6 +12,7 @@ check=0
 programs=""
 while [ $# -gt 0 ]; do
   case "$1" in
+    -h | --help) sed -n '2,8s/^# \{0,1\}//p' "$0"; exit 0 ;;
     --check) check=1; shift ;;
     --programs) [ $# -ge 2 ] || { echo "readme-pictures: --programs needs a directory" >&2; exit 2; }
                 programs="$(realpath "$2")"; shift 2 ;;

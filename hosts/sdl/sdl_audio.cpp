@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "hosts/sdl/sdl_host.h"
 
@@ -83,14 +84,25 @@ SdlAudio::SdlAudio(const RealTimeline& timeline) : timeline_(timeline) {}
 void SdlAudio::start() {
   if (started_) return;
   started_ = true;
-  const QuietStandardError quiet;
-  subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  {
+    const QuietStandardError quiet;
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
   if (!subsystem_) {
-    description_ = std::string("no audio: ") + SDL_GetError();
-    failed_ = true;
+    fail("no audio");
     return;
   }
   if (volume_ > 0) wake();
+}
+
+// No sound from here on, which the player is told once; the game goes on silent, at the same
+// pace.
+void SdlAudio::fail(const char* what) {
+  const std::string reason = SDL_GetError();
+  description_ = what + (": " + reason);
+  failed_ = true;
+  std::fprintf(stderr, "durlo: no sound device (%s); the game plays without sound\n",
+               reason.c_str());
 }
 
 void SdlAudio::setVolume(double share) {
@@ -119,12 +131,14 @@ bool SdlAudio::wake() {
   wanted.callback = &SdlAudio::callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
-  const QuietStandardError quiet;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  {
+    const QuietStandardError quiet;
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  }
   if (device_ == 0) {
-    description_ = std::string("no audio device: ") + SDL_GetError();
-    failed_ = true;
+    fail("no audio device");
     return false;
   }
   ++opened_;

@@ -79,7 +79,8 @@ class SdlAudio : public machine::AudioSink {
   };
   static void callback(void* self, Uint8* stream, int length);
   void render(float* out, int frames);
-  bool wake();  // opens the device if it sleeps; false when there is none
+  bool wake();                  // opens the device if it sleeps; false when there is none
+  void fail(const char* what);  // tells once that there is no sound
 
   const RealTimeline& timeline_;
   SDL_AudioDeviceID device_ = 0;

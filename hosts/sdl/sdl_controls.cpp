@@ -50,7 +50,10 @@ SdlControls::~SdlControls() {
 
 void SdlControls::handle(const SDL_Event& event, machine::pc::HostCommand command) {
   if (event.type == noticeEvent() && noticeEvent() != static_cast<Uint32>(-1)) {
-    if (event.user.code == notices_) window_.setTitle("DURLO");  // the last notice is over
+    if (event.user.code == notices_) {  // the last notice is over
+      window_.setTitle("DURLO");
+      window_.showNotice("");
+    }
     return;
   }
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -59,6 +62,9 @@ void SdlControls::handle(const SDL_Event& event, machine::pc::HostCommand comman
   SoundSettings sound = sound_;
   switch (command) {
     case machine::pc::HostCommand::toggleFullscreen:
+      if (window_.fullscreen() && !window_.fullscreenPossible()) {
+        notice("no full screen without a window manager");
+      }
       if (changed_) changed_(Setting::fullscreen);
       return;
     case machine::pc::HostCommand::screenshot:
@@ -89,8 +95,13 @@ void SdlControls::setSound(const SoundSettings& sound) {
   notice(soundText(sound_));
 }
 
+void SdlControls::tellSound() {
+  notice(soundText(sound_));
+}
+
 void SdlControls::notice(const std::string& text) {
   window_.setTitle("DURLO \u2014 " + text);
+  window_.showNotice(text);
   ++notices_;
   if (timer_) SDL_RemoveTimer(timer_);
   timer_ = SDL_AddTimer(noticeMs, &endOfNotice,

@@ -1,5 +1,5 @@
 // The window's own keys and what they change: full screen, the volume and the sound switch,
-// screenshots in the player's pictures folder, and the short notices of the window's title.
+// screenshots in the player's pictures folder, and the short notices of the window.
 //
 // Checklist of what it implements:
 // - Alt+Up and Alt+Down: the volume up or down by 10, from 0 to 100; Alt+End: the sound off
@@ -7,8 +7,10 @@
 // - PrintScreen and F12: the picture as the player sees it, saved in the pictures folder
 //   (hosts/png/screenshot.h); the title says "DURLO — saved durlo-0003.png" and one line
 //   on the standard error gives the whole path (or why it could not be saved);
-// - a notice stays on the title for three seconds, then the title is "DURLO" again (an SDL
-//   timer wakes the window's wait for that; it touches nothing but the event queue);
+// - a notice stays for three seconds over the window's bottom left corner, seen in full screen
+//   too (hosts/sdl/window_notice.h), and on the title, which is "DURLO" again after it (an
+//   SDL timer wakes the window's wait for that; it touches nothing but the event queue);
+// - full screen asked where no window manager can give it is told so;
 // - follows the size the player gives the window, for the settings;
 // - tells whoever keeps the settings of every change the player makes.
 #pragma once
@@ -47,8 +49,10 @@ class SdlControls {
   void attach(const machine::Screen& screen) { screen_ = &screen; }
   // One event of the window with the command of its keys (full screen already toggled).
   void handle(const SDL_Event& event, machine::pc::HostCommand command);
-  // Shows "DURLO — `text`" on the title for a few seconds.
+  // Shows `text` for a few seconds, in the window and on its title ("DURLO — `text`").
   void notice(const std::string& text);
+  // A notice of the volume and whether the sound is off.
+  void tellSound();
 
   const SoundSettings& sound() const { return sound_; }
   // Called after each change the player makes.

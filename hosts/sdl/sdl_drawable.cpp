@@ -31,4 +31,42 @@ std::optional<PixelSize> windowSystemSize(SDL_Window* window) {
 #endif
 }
 
+// Asks the X server for the root window's _NET_SUPPORTING_WM_CHECK, which a window manager
+// sets while it runs.
+bool windowManagerRuns(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  using InternAtom = Atom (*)(::Display*, const char*, Bool);
+  using RootWindow = ::Window (*)(::Display*);
+  using GetProperty = int (*)(::Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                              unsigned long*, unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  static void* const library = SDL_LoadObject("libX11.so.6");
+  if (!library) return true;
+  static const auto internAtom =
+      reinterpret_cast<InternAtom>(SDL_LoadFunction(library, "XInternAtom"));
+  static const auto rootWindow =
+      reinterpret_cast<RootWindow>(SDL_LoadFunction(library, "XDefaultRootWindow"));
+  static const auto getProperty =
+      reinterpret_cast<GetProperty>(SDL_LoadFunction(library, "XGetWindowProperty"));
+  static const auto free = reinterpret_cast<Free>(SDL_LoadFunction(library, "XFree"));
+  if (!internAtom || !rootWindow || !getProperty || !free) return true;
+  ::Display* display = info.info.x11.display;
+  const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  const int status = getProperty(display, rootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                 &type, &format, &items, &left, &data);
+  if (data) free(data);
+  return status == Success && items > 0;
+#else
+  (void)window;
+  return true;
+#endif
+}
+
 }  // namespace hosts::sdl

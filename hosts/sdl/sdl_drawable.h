@@ -17,4 +17,8 @@ struct PixelSize {
 // What the X server says of the window; nothing on other window systems (SDL is right there).
 std::optional<PixelSize> windowSystemSize(SDL_Window* window);
 
+// Whether a window manager looks after the window (on X11, one that says so on the root
+// window, as the desktop's standards ask); on other window systems there always is one.
+bool windowManagerRuns(SDL_Window* window);
+
 }  // namespace hosts::sdl

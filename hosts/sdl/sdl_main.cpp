@@ -5,6 +5,7 @@
 
 #include "app/icon.h"
 #include "app/session.h"
+#include "assets/font.h"
 #include "hosts/png/picture_file.h"
 #include "hosts/real_timeline.h"
 #include "hosts/sdl/sdl_host.h"
@@ -53,6 +54,10 @@ int runWindow(const app::Options& options, const key_scripts::KeyScript& script,
   window.afterFirstPicture([&window] {
     window.window().setIcon(app::iconRgb(2), 2 * app::iconPixels, 2 * app::iconPixels);
   });
+  window.window().useFont(assets::cp437Font());
+  if (file.settings().mute) {  // silent since an earlier run: said once the window shows
+    window.afterFirstPicture([&window] { window.controls().tellSound(); });
+  }
   keepSettings(window, file);
   window.window().endRunOnLoss(app::endSessionNow);
   const auto connect = [&window](const machine::Screen& screen, machine::InputSink& inputs) {

@@ -179,6 +179,7 @@ SdlWindow::~SdlWindow() {
 // Everything the window holds, in the order SDL wants it back.
 void SdlWindow::release() {
   SDL_DelEventWatch(&SdlWindow::watch, this);
+  dropNoticeTexture();
   if (sharp_) SDL_DestroyTexture(sharp_);
   if (picture_) SDL_DestroyTexture(picture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -255,7 +256,64 @@ void SdlWindow::presentOnSurface(const machine::Screen& screen) {
   if (bands.empty()) return;
   std::vector<SDL_Rect> rects;
   for (const Band& b : bands) rects.push_back({0, b.y, shown.width, b.height});
+  if (const Rectangle n = noticeOnSurface(surface, shown); n.width > 0) {
+    rects.push_back({n.x, n.y, n.width, n.height});
+  }
   SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+// The notice at the scale of a window `height` pixels tall; empty when there is none (or no
+// font).
+void SdlWindow::fitNotice(int height) {
+  const int scale = noticeScale(height);
+  const bool wanted = !noticeText_.empty() && font_;
+  if (wanted != notice_.empty() && (!wanted || notice_.scale == scale)) return;
+  dropNoticeTexture();
+  notice_ = wanted ? noticeImage(noticeText_, *font_, scale) : NoticeImage{};
+}
+
+void SdlWindow::dropNoticeTexture() {
+  if (noticeTexture_) SDL_DestroyTexture(noticeTexture_);
+  noticeTexture_ = nullptr;
+}
+
+// Writes the notice over the window's pixels, which the rows just drawn may have covered;
+// the part of the window it took (empty without a notice).
+Rectangle SdlWindow::noticeOnSurface(SDL_Surface* surface, PixelSize shown) {
+  fitNotice(shown.height);
+  if (notice_.empty()) return {};
+  const Rectangle place = noticePlace(notice_, shown.width, shown.height);
+  const SDL_PixelFormat& f = *surface->format;
+  const auto colour = [&f](std::uint32_t rgb) {
+    return (rgb >> 16 & 0xFF) << f.Rshift | (rgb >> 8 & 0xFF) << f.Gshift |
+           (rgb & 0xFF) << f.Bshift;
+  };
+  const std::uint32_t text = colour(noticeText), box = colour(noticeBox);
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = 0; y < place.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                 (place.y + y) * surface->pitch) +
+                place.x;
+    for (int x = 0; x < place.width; ++x) {
+      row[x] = notice_.text[static_cast<std::size_t>(y * notice_.width + x)] ? text : box;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return place;
+}
+
+// A new notice, or none: the window is drawn whole again at its next picture, which the
+// wait is asked for as after an exposure.
+void SdlWindow::showNotice(const std::string& text) {
+  if (text == noticeText_) return;
+  noticeText_ = text;
+  notice_ = {};  // made again, or dropped, at the next picture
+  dropNoticeTexture();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window_);
+  SDL_PushEvent(&exposed);
 }
 
 // The picture's texture; the enlarged one follows the window's size when presenting.
@@ -268,6 +326,7 @@ void SdlWindow::createTextures() {
   if (sharp_) SDL_DestroyTexture(sharp_);
   sharp_ = nullptr;
   sharpX_ = sharpY_ = 0;
+  dropNoticeTexture();
 }
 
 // The icon the desktop shows for the window.
@@ -300,6 +359,9 @@ void SdlWindow::present(const machine::Screen& screen) {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const PixelSize shown = shownSize(width, height);
   if (screen.displayEnabled()) {
     void* pixels = nullptr;
     int pitch = 0;
@@ -319,9 +381,6 @@ void SdlWindow::present(const machine::Screen& screen) {
       }
       SDL_UnlockTexture(picture_);
     }
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const PixelSize shown = shownSize(width, height);
     const Rectangle picture = pictureArea(shown.width, shown.height);
     const SDL_Rect area{picture.x, picture.y, picture.width, picture.height};
     const int factorX = std::max(1, area.w / pictureWidth);
@@ -342,7 +401,28 @@ void SdlWindow::present(const machine::Screen& screen) {
       SDL_RenderCopy(renderer_, picture_, nullptr, &area);
     }
   }
+  renderNotice(shown);
   SDL_RenderPresent(renderer_);
+}
+
+// The notice over the renderer's picture, from a texture made once for each notice.
+void SdlWindow::renderNotice(PixelSize shown) {
+  fitNotice(shown.height);
+  if (notice_.empty()) return;
+  if (!noticeTexture_) {
+    std::vector<std::uint32_t> argb(notice_.text.size());
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+      argb[i] = 0xFF000000u | (notice_.text[i] ? noticeText : noticeBox);
+    }
+    noticeTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, notice_.width, notice_.height);
+    if (!noticeTexture_) return;
+    SDL_UpdateTexture(noticeTexture_, nullptr, argb.data(), notice_.width * 4);
+  }
+  const Rectangle place = noticePlace(notice_, shown.width, shown.height);
+  const SDL_Rect source{0, 0, place.width, place.height};
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  SDL_RenderCopy(renderer_, noticeTexture_, &source, &target);
 }
 
 // Alt+Enter and F11: desktop full screen on or off, asked of the window system with the next
@@ -373,6 +453,10 @@ PixelSize SdlWindow::shownSize(int width, int height) {
           std::clamp(windowSystemSize_->height, 1, std::max(height, 1))};
 }
 
+bool SdlWindow::fullscreenPossible() {
+  return windowManagerRuns(window_);
+}
+
 bool SdlWindow::fullscreen() const {
   return wantsFullscreen_;
 }
@@ -397,24 +481,29 @@ void SdlWindow::setTitle(const std::string& title) {
 }
 
 // Notes a reset of the renderer's device as SDL reports it (the textures are made again
-// before the next picture), and a change of the window's size (asked again, drawn whole).
+// before the next picture), a change of the window's size (asked again), and every event
+// after which the window system may have lost the window's pixels (uncovered, restored, given
+// a frame by a new window manager): the next picture is drawn whole, not only the rows that
+// changed since the last one.
 int SdlWindow::watch(void* self, SDL_Event* event) {
   auto* window = static_cast<SdlWindow*>(self);
   if (event->type == SDL_RENDER_DEVICE_RESET && window->renderer_) window->texturesLost_ = true;
   if (event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                          event->window.event == SDL_WINDOWEVENT_RESIZED)) {
-    window->sizeStale_ = window->surfaceStale_ = true;
+    window->sizeStale_ = true;
   }
+  if (losesPicture(*event)) window->surfaceStale_ = true;
   return 0;
 }
 
-// Resizing, uncovering and lost renderer contents mean drawing the picture again.
+// Resizing, uncovering, showing and lost renderer contents mean drawing the picture again.
 bool losesPicture(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
           return true;

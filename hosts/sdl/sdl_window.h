@@ -12,7 +12,10 @@
 //   wrong (an X server without a window manager refuses full screen silently);
 // - on a software OpenGL (llvmpipe and the like), which would cost the processor dearly, it
 //   scales on the processor straight into the window's pixels and sends only the rows that
-//   changed, unless SDL_RENDER_DRIVER asks for one of SDL's renderers.
+//   changed, unless SDL_RENDER_DRIVER asks for one of SDL's renderers;
+// - drawn whole again after anything that may have lost its pixels (losesPicture);
+// - a notice of the window's own over its bottom left corner (hosts/sdl/window_notice.h),
+//   on every drawing path, never in the game's picture.
 #pragma once
 
 #include <SDL.h>
@@ -28,6 +31,7 @@
 
 #include "hosts/sdl/sdl_drawable.h"
 #include "hosts/sdl/sharp_scaler.h"
+#include "hosts/sdl/window_notice.h"
 #include "machine/host.h"
 
 namespace hosts::sdl {
@@ -68,6 +72,13 @@ class SdlWindow : public machine::Display {
   // units (the last such size while it is).
   std::pair<int, int> windowedSize();
   void setTitle(const std::string& title);
+  // The characters the notices are written in; without them there are none in the window.
+  void useFont(const machine::Font& font) { font_ = &font; }
+  // Shows `text` over the window's bottom left corner until the next notice (none: "").
+  void showNotice(const std::string& text);
+  // Whether the window system could put the window in full screen: on X11, only a window
+  // manager does.
+  bool fullscreenPossible();
   // The display's refresh period in nanoseconds.
   std::int64_t refreshPeriod() const;
   const std::string& rendererName() const { return rendererName_; }
@@ -79,6 +90,10 @@ class SdlWindow : public machine::Display {
   void createRenderer();
   void createTextures();
   void presentOnSurface(const machine::Screen& screen);
+  void fitNotice(int height);
+  void dropNoticeTexture();
+  Rectangle noticeOnSurface(SDL_Surface* surface, PixelSize shown);
+  void renderNotice(PixelSize shown);
   void useRendererAfterAll();
   void applyFullscreen();
   PixelSize largestSize() const;
@@ -99,10 +114,14 @@ class SdlWindow : public machine::Display {
   SharpScaler scaler_;
   std::pair<int, int> windowedSize_;
   std::string rendererName_;
+  const machine::Font* font_ = nullptr;
+  std::string noticeText_;
+  NoticeImage notice_;                    // noticeText_ at the window's present scale
+  SDL_Texture* noticeTexture_ = nullptr;  // notice_, for a renderer
 };
 
-// Whether a window event means the picture has to be shown again (resized, uncovered, the
-// renderer's contents lost).
+// Whether a window event means the picture has to be shown again, and drawn whole (resized,
+// uncovered, shown, restored, the renderer's contents lost).
 bool losesPicture(const SDL_Event& event);
 
 }  // namespace hosts::sdl

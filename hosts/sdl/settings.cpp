@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "machine/conversions.h"
+#include "machine/cp437.h"
 #include "machine/failure.h"
 #include "machine/files.h"
 #include "machine/outside_text.h"
@@ -139,6 +140,13 @@ Settings withChanges(Settings stored, const Settings& before, const Settings& af
   return stored;
 }
 
+// The keys a settings file may hold, for the line that tells of an unknown one.
+std::string keyNames() {
+  std::string names;
+  for (const Key& k : keys) names += (names.empty() ? "" : ", ") + std::string(k.name);
+  return names;
+}
+
 }  // namespace
 
 Settings parseSettings(std::string_view text, std::string* problem) {
@@ -153,12 +161,16 @@ Settings parseSettings(std::string_view text, std::string* problem) {
     const Key* key = keyNamed(entry->key);
     std::string what;
     if (entry->key.empty()) {
-      what = "not a 'key = value' line";
-    } else if (key && !key->read(settings, entry->value)) {
+      what = "not a 'key = value' line; it is kept as it stands";
+    } else if (!key) {
+      // Perhaps a misspelling, perhaps a key of another version: told, and kept as it stands.
+      what = "unknown key " + machine::quoted(entry->key) + " (the keys: " + keyNames() +
+             "); the line is kept as it stands";
+    } else if (!key->read(settings, entry->value)) {
       what = std::string(key->name) + " takes " + std::string(key->expected) + ", not " +
-             machine::quoted(entry->value);
+             machine::quoted(entry->value) + "; the default is used there";
     } else {
-      continue;  // a known key's value, or a key of some other version: kept as it stands
+      continue;
     }
     if (bad++ == 0) first = "line " + std::to_string(lineNumber) + ": " + what;
   }
@@ -230,8 +242,7 @@ SettingsFile::SettingsFile(std::optional<std::filesystem::path> path) : path_(st
   std::string problem;
   settings_ = parseSettings(text_, &problem);
   if (problem.empty()) return;
-  std::fprintf(stderr, "durlo: %s: %s; the default is used there\n", path_->c_str(),
-               problem.c_str());
+  std::fprintf(stderr, "durlo: %s: %s\n", path_->c_str(), problem.c_str());
 }
 
 // In the save's turn, the file is read again and only what changed in this window goes over
@@ -264,8 +275,7 @@ void SettingsFile::change(const Settings& settings) {
     text_ = text;
     settings_ = merged;
   } catch (const machine::Failure& failure) {
-    std::fprintf(stderr, "durlo: cannot write the settings %s: %s\n", path_->c_str(),
-                 failure.reason().c_str());
+    std::fprintf(stderr, "durlo: the settings are not saved: %s\n", failure.detail().c_str());
   }
 }
 

@@ -31,6 +31,8 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(*o.soundLog, "s.log");
   EXPECT_EQ(*o.record, "r.keys");
   EXPECT_TRUE(parse({"--headless", "--help"}).help);  // help needs nothing else
+  EXPECT_TRUE(parse({"-h"}).help);
+  EXPECT_TRUE(parse({"-v"}).version);
 }
 
 TEST(CommandLine, BadOptionsAndValuesSayWhy) {
@@ -44,7 +46,8 @@ TEST(CommandLine, BadOptionsAndValuesSayWhy) {
       {{"--scale", "2x"}, "not '2x'"},
       {{"--scale"}, "--scale needs a value"},
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"-hv"}, "unknown option '-hv'"},
       {{"game.bas"}, "unexpected argument 'game.bas'"},
       {{"--mute=yes"}, "--mute takes no value"},
       {{"--headless"}, "--headless needs --keys FILE"},

@@ -20,7 +20,7 @@ struct Report {
   }
   int run() {
     try {
-      app::handleError(p, number);
+      app::handleError(p, machine::Failure(number));
     } catch (const machine::ProgramEnd& end) {
       return end.status();
     }

@@ -157,9 +157,10 @@ TEST_F(HeadlessRun, GoldenErrorScreenOfAMissingRecordsFile) {
   std::filesystem::remove(dir.path() / "durlo.rec");
   const e2e::Result r = durlo("300 shot missing_records.png\n400 key Enter\n");
   EXPECT_EQ(r.status, 1) << "the error handler ends the program with 1";
-  EXPECT_EQ(r.err,
-            "durlo: durlo.rec: No such file or directory\n"
-            "durlo: error 53: Fichier DURLO.REC absent\n");
+  EXPECT_EQ(r.err, "durlo: error 53: there is no durlo.rec in " +
+                       std::filesystem::canonical(dir.path()).string() +
+                       "; start durlo in the folder of its records file, or name that folder "
+                       "with --records-dir DIR\n");
   expectGolden("missing_records.png");
   const auto picture = shot("missing_records.png");
   EXPECT_TRUE(e2e::rowShows(picture, 12, 1, "ERREUR !"));
@@ -492,17 +493,29 @@ TEST(PlayCommand, PlaysInTheDataFolderWithTheFilesNamedFromWhereItStarted) {
 }
 
 TEST(CommandLineOfTheProgram, HelpAndVersionGoToStandardOutput) {
-  const e2e::Result help = e2e::run({{e2e::binary(), "--help"}});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: durlo")) << help.out;
-  EXPECT_NE(help.out.find("--sound-log FILE"), std::string::npos);
-  EXPECT_NE(help.out.find("3 when\nthe game ran but its sound log or recording could not be "
-                          "written whole"),
-            std::string::npos)
-      << help.out;
-  const e2e::Result version = e2e::run({{e2e::binary(), "--version"}});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "durlo " DURLO_VERSION "\n");
+  for (const char* asked : {"--help", "-h"}) {
+    const e2e::Result help = e2e::run({{e2e::binary(), asked}});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: durlo")) << help.out;
+    EXPECT_NE(help.out.find("--sound-log FILE"), std::string::npos);
+    EXPECT_NE(help.out.find("3 when\nthe game ran but its sound log or recording could not be "
+                            "written whole"),
+              std::string::npos)
+        << help.out;
+  }
+  for (const char* asked : {"--version", "-v"}) {
+    const e2e::Result version = e2e::run({{e2e::binary(), asked}});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "durlo " DURLO_VERSION "\n");
+  }
+}
+
+// A bad command line is one line and where to look, not the whole help.
+TEST(CommandLineOfTheProgram, ABadOptionIsOneLineAndThePointerToTheHelp) {
+  const e2e::Result r = e2e::run({{e2e::binary(), "--bogus"}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "durlo: unknown option '--bogus'\nTry 'durlo --help' for more information.\n");
 }
 
 // Only a window run loads the window host and SDL with it: the dynamic loader's own report of
@@ -511,8 +524,8 @@ TEST(CommandLineOfTheProgram, OnlyAWindowRunLoadsSdl) {
   testing_support::TempDir dir;
   e2e::copyShippedRecords(dir.path());
   writeFile(dir.path() / "quit.keys", "100 close\n");
-  const e2e::Environment loaderReport{{"LD_DEBUG", "files"}, {"DISPLAY", std::nullopt},
-                                      {"WAYLAND_DISPLAY", std::nullopt}};
+  const e2e::Environment loaderReport{
+      {"LD_DEBUG", "files"}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
   const auto loadsSdl = [&](std::vector<std::string> args) {
     args.insert(args.begin(), e2e::binary());
     const e2e::Result r = e2e::run({args, dir.path(), loaderReport});

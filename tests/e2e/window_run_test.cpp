@@ -69,14 +69,18 @@ class WindowRun : public ::testing::Test {
   struct WindowPicture {
     int width = 0, height = 0;
     machine::Screen::Pixels picture{};  // sampled back to 320 × 200 colour numbers
+    std::vector<unsigned char> rgb;     // the window's own pixels, three bytes each
   };
 
-  // A screenshot of the window, read back through the 4:3 area to the game's picture.
-  std::optional<WindowPicture> screenshot(const std::string& window) {
+  // A screenshot of the window, read back through the 4:3 area to the game's picture; with
+  // `onScreen`, what the screen shows there (another window over it included), not what the
+  // X server asks of the window alone.
+  std::optional<WindowPicture> screenshot(const std::string& window, bool onScreen = false) {
     const auto file = dir.path() / "window.ppm";
-    const e2e::Result r =
-        e2e::run(launch({"import", "-window", window, "-depth", "8", "ppm:" + file.string()}),
-                 std::chrono::seconds(20));
+    std::vector<std::string> import{"import", "-window", window, "-depth", "8"};
+    if (onScreen) import.emplace_back("-screen");
+    import.push_back("ppm:" + file.string());
+    const e2e::Result r = e2e::run(launch(import), std::chrono::seconds(20));
     if (r.status != 0) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::string magic;
@@ -88,6 +92,7 @@ class WindowRun : public ::testing::Test {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(p.width * p.height * 3));
     in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     if (!in) return std::nullopt;
+    p.rgb = rgb;
     const hosts::Rectangle area = hosts::pictureArea(p.width, p.height);
     for (int y = 0; y < machine::Screen::height; ++y) {
       for (int x = 0; x < machine::Screen::width; ++x) {
@@ -110,10 +115,10 @@ class WindowRun : public ::testing::Test {
 
   // Waits until a screenshot of the window satisfies `condition`.
   template <class Condition>
-  bool windowShows(const std::string& window, Condition condition) {
+  bool windowShows(const std::string& window, Condition condition, bool onScreen = false) {
     return e2e::waitFor(
         [&] {
-          const auto shot = screenshot(window);
+          const auto shot = screenshot(window, onScreen);
           return shot && condition(shot->picture);
         },
         std::chrono::seconds(40));
@@ -221,6 +226,24 @@ TEST_F(WindowRun, LosingTheXServerOrSigquitKeepsTheRecordOfTheGameInProgress) {
   }
 }
 
+// Docks match the window to its launcher by the class the desktop entry names.
+TEST_F(WindowRun, TheWindowsClassIsTheOneTheDesktopEntryNames) {
+  if (!e2e::installed("xprop")) GTEST_SKIP() << "xprop is not installed";
+  std::istringstream entry(readFile(e2e::sourceDir() / "data" / "durlo.desktop.in"));
+  std::string wmClass;
+  for (std::string line; std::getline(entry, line);) {
+    if (line.starts_with("StartupWMClass=")) wmClass = line.substr(line.find('=') + 1);
+  }
+  ASSERT_FALSE(wmClass.empty()) << "the desktop entry names no window class";
+  e2e::Process game(launch({e2e::binary(), "--mute"}));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  const std::string property = e2e::run(launch({"xprop", "-id", window, "WM_CLASS"})).out;
+  EXPECT_NE(property.find(", \"" + wmClass + "\"\n"), std::string::npos) << property;
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
 // The terminal that started the game closed: the window closes as for SIGTERM.
 TEST_F(WindowRun, HangingUpClosesTheGameLikeTheCloseButton) {
   e2e::Process game(launch({e2e::binary(), "--mute"}));
@@ -250,6 +273,76 @@ bool barsAreBlack(const std::filesystem::path& ppm) {
     }
   }
   return true;
+}
+
+// The pictures of two screenshots differ outside the status row's clock (row 24, columns
+// 31-38), which runs on the title too.
+int differingOutsideTheClock(const machine::Screen::Pixels& a, const machine::Screen::Pixels& b) {
+  int differing = 0;
+  for (int y = 0; y < machine::Screen::height; ++y) {
+    for (int x = 0; x < machine::Screen::width; ++x) {
+      const bool clockCell = y >= 184 && y < 192 && x >= 240 && x < 304;
+      const auto i = static_cast<std::size_t>(y * machine::Screen::width + x);
+      if (!clockCell && a[i] != b[i]) ++differing;
+    }
+  }
+  return differing;
+}
+
+// Another client's window mapped over the game's and taken away again: the X server keeps no
+// copy of what it covered, so the game must draw the whole picture again, on its own drawing
+// path (the window's pixels without a graphics processor) as on SDL's software renderer.
+class OnEachRenderer : public WindowRun, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // The environment that picks the drawing path: the default one, or SDL's named renderer.
+  // SDL shows its software renderer's frames through OpenGL, here Mesa's llvmpipe, whose
+  // compiler registers its unwinding tables under the unwinder's lock: AddressSanitizer's
+  // slow unwinding of every allocation (the asan preset's) would wait on that lock for ever,
+  // so the sanitized game unwinds the fast way there, where the allocations Mesa keeps until
+  // it is unloaded can no longer be told from the game's: the leak check is the other runs'.
+  e2e::Environment renderer() const {
+    if (*GetParam() == '\0') return {};
+    return {{"SDL_RENDER_DRIVER", GetParam()},
+            {"ASAN_OPTIONS", "fast_unwind_on_malloc=1:detect_leaks=0"}};
+  }
+};
+
+TEST_P(OnEachRenderer, TheWindowIsDrawnWholeAgainOnceUncovered) {
+  if (!e2e::installed("xmessage")) GTEST_SKIP() << "xmessage is not installed";
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}, renderer()));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  xdotool({"windowmove", "--sync", window, "0", "0"});
+  std::optional<WindowPicture> before;
+  ASSERT_TRUE(windowShows(
+      window,
+      [&](const machine::Screen::Pixels& p) {
+        before = screenshot(window, true);
+        return before && menuShown(p) && differingOutsideTheClock(p, before->picture) == 0;
+      },
+      true));
+  {
+    e2e::Process cover(
+        launch({"xmessage", "-geometry", "600x400+20+20", "-bg", "white", "covering the game"}));
+    ASSERT_TRUE(windowShows(
+        window,
+        [&](const machine::Screen::Pixels& p) {
+          return differingOutsideTheClock(p, before->picture) > 10000;
+        },
+        true))
+        << "the other window covers the game's";
+    cover.signal(SIGTERM);
+    cover.wait(std::chrono::seconds(20));
+  }
+  int differing = -1;
+  EXPECT_TRUE(windowShows(window,
+                          [&](const machine::Screen::Pixels& p) {
+                            differing = differingOutsideTheClock(p, before->picture);
+                            return differing == 0;
+                          }))
+      << differing << " pixels of the game's picture are not drawn again";
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
 // (Full screen needs a window manager to honour it, which the test display has not.)
@@ -317,6 +410,91 @@ TEST_F(WindowRun, DiskAudioPlaysTheStartTunesFirstNoteAt523Hz) {
   const std::size_t crossings = rising.size();
   const double frequency = 48000.0 / static_cast<double>(periods[periods.size() / 2]);
   EXPECT_NEAR(frequency, 523, 8) << crossings << " rising crossings";
+}
+
+// Without a sound device the game plays on silent, and says so once.
+TEST_F(WindowRun, WithoutASoundDeviceItIsToldInOneLineAndTheGamePlaysOn) {
+  writeFile(dir.path() / "keys.txt", "300 key Enter\n+2600 close\n");
+  const e2e::Result r = e2e::run(
+      launch({e2e::binary(), "--keys", "keys.txt"}, {{"SDL_AUDIODRIVER", "no-such-driver"}}),
+      std::chrono::seconds(60));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.starts_with("durlo: no sound device (")) << r.err;
+  EXPECT_TRUE(r.err.ends_with("); the game plays without sound\n")) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// How many pixels of the window's bottom left corner (a quarter of its width, its lowest
+// twentieth) differ between two screenshots of the same size.
+int cornerChanges(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                  int width, int height) {
+  int changed = 0;
+  for (int y = height - height / 20; y < height; ++y) {
+    for (int x = 0; x < width / 4; ++x) {
+      const auto i = static_cast<std::size_t>((y * width + x) * 3);
+      if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2]) ++changed;
+    }
+  }
+  return changed;
+}
+
+// A notice of the window's own (here the sound switched off) is seen inside the window, over
+// its bottom left corner, for a few seconds; the player's screenshot never has it.
+TEST_P(OnEachRenderer, ANoticeIsShownInsideTheWindowForAFewSecondsAndNotInTheScreenshot) {
+  usePicturesFolder();
+  e2e::Process game(launch({e2e::binary(), "--mute", "--scale", "2"}, renderer()));
+  const std::string window = menuWindow();
+  ASSERT_FALSE(window.empty());
+  const auto before = screenshot(window);
+  ASSERT_TRUE(before);
+  xdotool({"windowfocus", "--sync", window});
+  xdotool({"key", "alt+End", "F12"});
+  EXPECT_TRUE(e2e::waitFor([&] {
+    const auto now = screenshot(window);
+    return now && now->width == before->width &&
+           cornerChanges(now->rgb, before->rgb, now->width, now->height) > 100;
+  })) << "the notice in the window";
+  // The name is claimed first and the whole picture renamed over it: waited for whole.
+  std::optional<machine::Screen::Pixels> shot;
+  ASSERT_TRUE(e2e::waitFor(
+      [&] { return (shot = e2e::readPlayerView(pictures() / "durlo-0001.png")).has_value(); }));
+  EXPECT_EQ(differingOutsideTheClock(*shot, before->picture), 0) << "no notice in the screenshot";
+  EXPECT_TRUE(e2e::waitFor([&] {
+    const auto now = screenshot(window);
+    return now && cornerChanges(now->rgb, before->rgb, now->width, now->height) == 0 &&
+           differingOutsideTheClock(now->picture, before->picture) == 0;
+  })) << "the window shows the game's picture alone again";
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowRun, OnEachRenderer, ::testing::Values("", "software"),
+                         [](const auto& renderer) {
+                           return std::string(*renderer.param ? renderer.param : "default");
+                         });
+
+// A sound switched off in an earlier run is told at the start; full screen that no window
+// manager can give is told, not left to guess.
+TEST_F(WindowRun, ASavedMuteAndARefusedFullScreenAreTold) {
+  std::filesystem::create_directories(settingsFile().parent_path());
+  writeFile(settingsFile(), "mute = yes\n");
+  e2e::Process game(launch({e2e::binary(), "--scale", "2"}));
+  // Found by its class: the title is the notice's at first.
+  const e2e::Result found =
+      e2e::run(launch({"xdotool", "search", "--sync", "--onlyvisible", "--classname", "durlo"}),
+               std::chrono::seconds(30));
+  const std::string window = found.out.substr(0, found.out.find('\n'));
+  ASSERT_FALSE(window.empty()) << found.err;
+  EXPECT_TRUE(e2e::waitFor([&] { return title(window) == "DURLO \u2014 volume 100, sound off"; }))
+      << title(window);
+  ASSERT_TRUE(windowShows(window, menuShown));
+  xdotool({"windowfocus", "--sync", window});
+  xdotool({"key", "F11"});
+  EXPECT_TRUE(e2e::waitFor([&] {
+    return title(window) == "DURLO \u2014 no full screen without a window manager";
+  })) << title(window);
+  game.signal(SIGTERM);
+  EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
 // On an X server without a window manager, full screen is refused silently, though SDL
@@ -554,6 +732,26 @@ TEST_F(WindowRun, SettingsChangedInTheWindowStayAndTheCommandLineOnlyWinsForItsR
   const hosts::sdl::Settings last = hosts::sdl::parseSettings(readFile(settingsFile()));
   EXPECT_TRUE(last.mute) << "switched off in the window";
   EXPECT_EQ(last.windowSize, (hosts::sdl::WindowSize{800, 600})) << "--scale 1 was that run's only";
+}
+
+// Started where there is no durlo.rec, the window plays in the player's data folder, which
+// gets the shipped records file on the first run, as durlo-play does.
+TEST_F(WindowRun, WithoutARecordsFileHereTheGamePlaysInThePlayersDataFolder) {
+  std::filesystem::remove(dir.path() / "durlo.rec");
+  const auto data = home.path() / ".local/share/durlo";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    e2e::Process game(launch({e2e::binary(), "--mute"}));
+    ASSERT_FALSE(menuWindow().empty()) << "the game starts";
+    game.signal(SIGTERM);
+    const e2e::Result r = game.wait(std::chrono::seconds(20));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, run == 1
+                         ? "durlo: your records are kept in " + (data / "durlo.rec").string() + "\n"
+                         : "");
+  }
+  EXPECT_EQ(readFile(data / "durlo.rec"), readFile(e2e::sourceDir() / "data" / "durlo.rec"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "durlo.rec")) << "none made where it started";
 }
 
 TEST_F(WindowRun, ADamagedSettingsFileIsOneLineAndTheGameStarts) {

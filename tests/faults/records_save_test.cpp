@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "app/error_handler.h"
 #include "assets/font.h"
 #include "faults/private_mounts.h"
 #include "records/records_file.h"
@@ -50,17 +51,18 @@ struct QuittingProgram {
     p.state.recordLines = newLines();
     p.state.recordsChanged = 1;
   }
-  // The failure number the save ended with, 0 when it went through.
+  // The failure number the save ended with, 0 when it went through; the terminal's line of
+  // the failure in `told`.
   int save() {
     try {
       records::saveRecords(p);
     } catch (const machine::Failure& failure) {
-      reason = failure.reason();
+      told = app::failureLine(failure);
       return failure.number();
     }
     return 0;
   }
-  std::string reason;  // what the terminal is told of the last failure
+  std::string told;
   hosts::VirtualClock clock;
   machine::Machine m;
   game::Program p{m, {}, &assets::spriteSet()};
@@ -87,7 +89,8 @@ struct DiskFault {
   bool readOnly;             // remounted read-only once the old file is there
   int osError;               // the same fault, injected
   machine::Files::SaveStep step;
-  int failure;  // what the error handler is told
+  int failure;         // what the error handler is told
+  const char* reason;  // and the terminal, after the file's name
 };
 
 void PrintTo(const DiskFault& fault, std::ostream* out) {
@@ -110,14 +113,13 @@ TEST_P(SaveOnAFaultyDisk, FailsWithItsNumberAndKeepsTheOldFile) {
     }
     QuittingProgram quitting(dir.path());
     const int failure = quitting.save();
-    return std::to_string(failure) + " " + whatWasLeft(dir.path()) + " " + quitting.reason;
+    return std::to_string(failure) + " " + whatWasLeft(dir.path()) + "\n" + quitting.told;
   });
-  // The terminal is told the file and the system's reason.
-  const std::string reason = std::strerror(fault.osError);
+  const std::string told = "durlo: error " + std::to_string(fault.failure) + ": cannot write " +
+                           (dir.path() / records::recordsFileName).string() + ": " + fault.reason +
+                           "; the records of this run are not saved";
   if (report && report->rfind("no ", 0) != 0) {
-    EXPECT_TRUE(report->starts_with(std::to_string(fault.failure) + " kept ")) << *report;
-    EXPECT_TRUE(report->ends_with(": " + reason)) << *report;
-    EXPECT_NE(report->find(dir.path().string()), std::string::npos) << *report;
+    EXPECT_EQ(*report, std::to_string(fault.failure) + " kept\n" + told);
     return;
   }
   // No file system of the test's own: the same fault, injected into the file service.
@@ -126,16 +128,17 @@ TEST_P(SaveOnAFaultyDisk, FailsWithItsNumberAndKeepsTheOldFile) {
   quitting.m.files.injectWriteFailure(fault.osError, fault.step);
   EXPECT_EQ(quitting.save(), fault.failure);
   EXPECT_EQ(whatWasLeft(dir.path()), "kept");
-  EXPECT_TRUE(quitting.reason.ends_with(": " + reason)) << quitting.reason;
+  EXPECT_EQ(quitting.told, told);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveOnAFaultyDisk,
     ::testing::Values(
         // One page of room, which the old file takes.
-        DiskFault{"FullFileSystem", "size=4k", false, ENOSPC, machine::Files::SaveStep::write, 61},
+        DiskFault{"FullFileSystem", "size=4k", false, ENOSPC, machine::Files::SaveStep::write, 61,
+                  "No space left on device"},
         DiskFault{"ReadOnlyDirectory", "size=64k", true, EROFS, machine::Files::SaveStep::create,
-                  70}),
+                  70, "Read-only file system"}),
     [](const ::testing::TestParamInfo<DiskFault>& param) { return std::string(param.param.name); });
 
 // A child saves the records over and over, two files in turn, until it is killed at a moment

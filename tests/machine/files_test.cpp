@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using machine::Files;
 using testing_support::failureOf;
+using testing_support::OrdinaryUser;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
@@ -234,25 +235,6 @@ INSTANTIATE_TEST_SUITE_P(
                     67},
         RealFailure{"ReadingAnEmptyName", nullptr, "", false, "", 53}),
     [](const auto& param) { return std::string(param.param.name); });
-
-// The player's own user, or one without root's rights when the tests run as root: root may
-// write any file, so a read-only file shows only to another user. Given back at destruction.
-class OrdinaryUser {
- public:
-  OrdinaryUser() {
-    if (::geteuid() == 0 && ::seteuid(nobody) == 0) switched_ = true;
-  }
-  ~OrdinaryUser() {
-    if (switched_ && ::seteuid(0) != 0) std::abort();
-  }
-  OrdinaryUser(const OrdinaryUser&) = delete;
-  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
-  bool ordinary() const { return ::geteuid() != 0; }
-
- private:
-  static constexpr uid_t nobody = 65534;
-  bool switched_ = false;
-};
 
 TEST(ReadOnlyRecords, SavingOverAReadOnlyFileIs70AndKeepsIt) {
   TempDir dir;

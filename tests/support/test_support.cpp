@@ -3,12 +3,26 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sstream>
 
 namespace testing_support {
+
+OrdinaryUser::OrdinaryUser() {
+  constexpr uid_t nobody = 65534;
+  if (::geteuid() == 0 && ::seteuid(nobody) == 0) switched_ = true;
+}
+
+OrdinaryUser::~OrdinaryUser() {
+  if (switched_ && ::seteuid(0) != 0) std::abort();
+}
+
+bool OrdinaryUser::ordinary() const {
+  return ::geteuid() != 0;
+}
 
 TempDir::TempDir() {
   std::random_device seed;

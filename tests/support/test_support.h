@@ -26,6 +26,21 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The player's own user, or one without root's rights when the tests run as root: root may
+// write any file, so a read-only file or folder shows only to another user. Only the
+// effective user changes (back at destruction), so the test's own files stay reachable.
+class OrdinaryUser {
+ public:
+  OrdinaryUser();
+  ~OrdinaryUser();
+  OrdinaryUser(const OrdinaryUser&) = delete;
+  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+  bool ordinary() const;
+
+ private:
+  bool switched_ = false;
+};
+
 // The virtual clock (starting 1987-03-05 13:05:07 unless told otherwise) and a machine whose
 // files live in a temporary directory.
 struct HeadlessMachine {

@@ -24,7 +24,7 @@ TEST(SettingsText, EveryKeyIsReadAndTheLastOfAKeyCounts) {
   std::string problem;
   const Settings s = hosts::sdl::parseSettings(
       "# mine\n\nwindow-size = 1280x960\nfullscreen=yes   # at home\n mute = on\n"
-      "volume = 40\nvolume = 70\nfuture-key = kept\n",
+      "volume = 40\nvolume = 70\n",
       &problem);
   EXPECT_EQ(problem, "");
   EXPECT_EQ(s.windowSize, (WindowSize{1280, 960}));
@@ -36,20 +36,36 @@ TEST(SettingsText, EveryKeyIsReadAndTheLastOfAKeyCounts) {
 
 TEST(SettingsText, ABadLineOrValueFallsBackForItsKeyAndIsToldInOneLine) {
   struct Case {
-    const char* text;
-    const char* problem;
+    std::string_view text;
+    std::string problem;
   };
+  using namespace std::string_view_literals;
+  const std::string defaulted = "; the default is used there";
+  const std::string unknown =
+      " (the keys: window-size, fullscreen, mute, volume); the line is "
+      "kept as it stands";
+  const std::string notAnEntry = "not a 'key = value' line; it is kept as it stands";
   const Case cases[] = {
-      {"volume = loud\n", "line 1: volume takes a whole number from 0 to 100, not 'loud'"},
-      {"volume = 101\n", "line 1: volume takes a whole number from 0 to 100, not '101'"},
-      {"volume = -1\n", "line 1: volume takes a whole number from 0 to 100, not '-1'"},
-      {"mute = maybe\n", "line 1: mute takes yes or no, not 'maybe'"},
+      {"volume = loud\n",
+       "line 1: volume takes a whole number from 0 to 100, not 'loud'" + defaulted},
+      {"volume = 101\n",
+       "line 1: volume takes a whole number from 0 to 100, not '101'" + defaulted},
+      {"volume = -1\n", "line 1: volume takes a whole number from 0 to 100, not '-1'" + defaulted},
+      {"mute = maybe\n", "line 1: mute takes yes or no, not 'maybe'" + defaulted},
       {"\nwindow-size = 100x100\n",
-       "line 2: window-size takes WIDTHxHEIGHT, from 320x240 to 3840x2880, not '100x100'"},
+       "line 2: window-size takes WIDTHxHEIGHT, from 320x240 to 3840x2880, not '100x100'" +
+           defaulted},
       {"window-size = 960\n",
-       "line 1: window-size takes WIDTHxHEIGHT, from 320x240 to 3840x2880, not '960'"},
-      {"fullscreen\n", "line 1: not a 'key = value' line"},
-      {"\x89PNG\r\n\x1a\n\x00\x01", "line 1: not a 'key = value' line (and 1 more bad lines)"},
+       "line 1: window-size takes WIDTHxHEIGHT, from 320x240 to 3840x2880, not '960'" + defaulted},
+      // A value is shown whole, a NUL and a terminal's escape codes as \xNN.
+      {"volume = 5\x00 0\n"sv,
+       "line 1: volume takes a whole number from 0 to 100, not '5\\x00 0'" + defaulted},
+      {"mute = \x1b[2J\n", "line 1: mute takes yes or no, not '\\x1B[2J'" + defaulted},
+      {"fullscreen\n", "line 1: " + notAnEntry},
+      {"\x89PNG\r\n\x1a\n\x00\x01", "line 1: " + notAnEntry + " (and 1 more bad lines)"},
+      // A misspelt key, and one of another version, are told and kept.
+      {"volum = 50\n", "line 1: unknown key 'volum'" + unknown},
+      {"future-key = kept\n", "line 1: unknown key 'future-key'" + unknown},
   };
   for (const Case& c : cases) {
     std::string problem;
@@ -177,13 +193,15 @@ TEST(SettingsFile, AFolderOrAnUnreadableFileGivesOneLineTheDefaultsAndIsLeftAlon
 
 TEST(SettingsFile, AWriteWithNowhereToGoIsTold) {
   TempDir dir;
-  // A file where its folder should be: nothing can be written, and that is told.
+  // A file where its folder should be: nothing can be written, and that is told, naming the
+  // folder that cannot be one.
   writeFile(dir.path() / "config", "a file");
   hosts::sdl::SettingsFile nowhere(dir.path() / "config" / "durlo" / "durlo.conf");
   ::testing::internal::CaptureStderr();
   nowhere.change(Settings{});
   const std::string message = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(message.find("cannot write the settings"), std::string::npos) << message;
+  EXPECT_EQ(message, "durlo: the settings are not saved: cannot write " +
+                         (dir.path() / "config/durlo").string() + ": Not a directory\n");
   EXPECT_EQ(readFile(dir.path() / "config"), "a file");
 }
 
@@ -191,18 +209,24 @@ TEST(SettingsFile, AFailedWriteIsToldAndTheOldFileStays) {
   TempDir dir;
   const fs::path path = dir.path() / "durlo.conf";
   writeFile(path, "volume = 30\n");
+  fs::permissions(path, fs::perms(0644));
   hosts::sdl::SettingsFile file(path);
-  // The folder cannot take a new file: the write fails, the old file is whole.
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool rootWritesAnyway = ::access(dir.path().c_str(), W_OK) == 0;
-  ::testing::internal::CaptureStderr();
-  Settings changed;
-  changed.volume = 10;
-  file.change(changed);
-  const std::string message = ::testing::internal::GetCapturedStderr();
+  // Neither the folder nor the file takes the player's writes: the write fails, the old file
+  // is whole. (Root writes anywhere, so as root the test runs as nobody.)
+  fs::permissions(dir.path(), fs::perms(0555));
+  std::string message;
+  {
+    const testing_support::OrdinaryUser user;
+    ASSERT_TRUE(user.ordinary()) << "cannot leave root's rights";
+    ::testing::internal::CaptureStderr();
+    Settings changed;
+    changed.volume = 10;
+    file.change(changed);
+    message = ::testing::internal::GetCapturedStderr();
+  }
   fs::permissions(dir.path(), fs::perms::owner_all);
-  if (rootWritesAnyway) GTEST_SKIP() << "root writes in a read-only folder";
-  EXPECT_NE(message.find("cannot write the settings"), std::string::npos) << message;
+  EXPECT_EQ(message, "durlo: the settings are not saved: cannot write " + path.string() +
+                         ": Permission denied\n");
   EXPECT_EQ(readFile(path), "volume = 30\n");
 }
 
