@@ -8,7 +8,8 @@
 #   - the game in a window under Xvfb: time to the first picture beside a bare SDL2 window,
 #     CPU and thread wake-ups while the menu waits (with SDL's dummy audio device, as there is
 #     no sound card here, and muted) and while a game runs, menu key to picture through XTest,
-#     resident memory, audio latency and the onset of the first tone after the device slept.
+#     resident memory, and the onset of every tone, in a game and in six games between
+#     which the speaker sleeps and wakes.
 #   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
 #     against native, loading to the title, Chromium's CPU at the menu and in a game
 #     (bench/web/web_page.mjs).
@@ -233,20 +234,32 @@ else
     "< 1 %" "$(awk -v c="$game_cpu" 'BEGIN { print (c < 1) ? 1 : 0 }')"
   row "window: resident memory at its peak (a game)" "$resident MB" "< 40 MB" \
     "$((resident < 40 ? 1 : 0))"
-  latency=$(sed -n 's/.*latency \([0-9.]*\) ms by design, worst tone onset \([0-9.]*\) ms.*/\1 ms by design, tones start up to \2 ms late/p' "$work/trace.txt")
-  row "window: audio output latency (SDL dummy device)" "${latency:-no audio device}" "—"
+  # Every tone's onset against the bound the window promises: its designed latency plus how
+  # late the tone started must stay under 25 ms; and the device opened at least $2 times.
+  onset_row() {
+    local figure="$1" openings="$2" line
+    line=$(sed -n 's/.*latency \([0-9.]*\) ms by design, worst tone onset \([0-9.]*\) ms late of \([0-9]*\) tones, device opened \([0-9]*\) times.*/\1 \2 \3 \4/p' "$work/trace.txt")
+    if [ -z "$line" ]; then
+      row "$figure" "no audio device" "latency + lateness < 25 ms" 0
+      return
+    fi
+    read -r design late tones opened <<<"$line"
+    row "${figure/WAKES/$((opened - 1))}" \
+      "worst onset $late ms late of $tones tones (latency $design ms by design; one device buffer is the floor)" \
+      "latency + lateness < 25 ms" \
+      "$(awk -v d="$design" -v l="$late" -v t="$tones" -v o="$opened" -v n="$openings" \
+        'BEGIN { print (t > 0 && d + l < 25 && o >= n) ? 1 : 0 }')"
+  }
+  onset_row "window: tone onsets during a game (SDL dummy device)" 1
 
-  # The speaker's sleep: four games that end at once, each start tune after the silence of
-  # the wait after a game and the menu, in which the device closed.
-  awk 'BEGIN { t = 500; for (i = 0; i < 4; ++i) { printf "%d key Enter\n%d key Right\n", t, t + 2600; t += 9000 }
+  # The speaker's sleep: six games that end at once, each start tune after the silence of
+  # the end of the game before, in which the device closed: it wakes five times.
+  awk 'BEGIN { t = 500; for (i = 0; i < 6; ++i) { printf "%d key Enter\n%d key Right\n%d key Space\n", t, t + 2600, t + 6800; t += 7600 }
                printf "%d close\n", t }' >"$work/wake.keys"
+  echo "bench: the speaker's sleep (about 50 s)" >&2
   start_game wake.keys
   finish_game
-  woke=$(sed -n 's/.*, \([0-9]*\) wake-ups of the device, first tone after one \([0-9.]*\) ms late.*/\1 \2/p' "$work/trace.txt")
-  read -r wakes wake_late <<<"${woke:-0 0}"
-  row "window: first tone after the audio device woke, worst onset ($wakes openings, dummy)" \
-    "$wake_late ms late" "< 25 ms (the latency bound)" \
-    "$(awk -v l="$wake_late" -v w="$wakes" 'BEGIN { print (w > 1 && l < 25) ? 1 : 0 }')"
+  onset_row "window: tone onsets of six games, the speaker woken WAKES times (≥ 5; dummy)" 6
 fi
 
 # ----------------------------------------------------------------------------------------
