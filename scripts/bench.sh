@@ -7,13 +7,14 @@
 #   - the pace of options 1 and 3 on the window's real clock (bench/durlo_pacing);
 #   - the game in a window under Xvfb: time to the first picture beside a bare SDL2 window,
 #     CPU and thread wake-ups while the menu waits (with SDL's dummy audio device, as there is
-#     no sound card here, and muted) and while a game runs, menu key to picture through XTest,
+#     no sound card here, and muted) and while a game runs, menu key to picture through XTest
+#     at random moments and just after the clock's change,
 #     resident memory, and the onset of every tone, in a game and in six games between
 #     which the speaker sleeps and wakes.
 #   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
 #     against native, loading to the title, Chromium's CPU at the menu and in a game
 #     (bench/web/web_page.mjs).
-# The whole run takes about four minutes. The figures of the window need Xvfb, those of the
+# The whole run takes about ten minutes. The figures of the window need Xvfb, those of the
 # page Emscripten, Chromium and the page's test driver; without them they are left out.
 #   scripts/bench.sh [--quick]      --quick: shorter Google Benchmark runs
 set -euo pipefail
@@ -199,28 +200,35 @@ else
       "< 0.2 %" "$(awk -v c="$menu_cpu" 'BEGIN { print (c < 0.2) ? 1 : 0 }')"
   done
 
-  # Menu key to picture: Down and Up pressed through XTest, each timed to the window's
-  # changed picture (DAMAGE events), 200 presses between the clock's changes.
-  echo "60000 close" >"$work/keys.keys"
-  start_game keys.keys --mute
+  # Menu key to picture with the audio device: Down and Up pressed through XTest, each timed
+  # to the window's first changed picture that is not the clock's (DAMAGE events), 200
+  # presses at random moments and 200 at 0–16 ms after the clock's change (about 4 minutes).
+  # The limit is one display refresh: what a present held to the refresh's pace would cost.
+  echo "bench: menu key to picture (about 4 minutes)" >&2
+  echo "330000 close" >"$work/keys.keys"
+  start_game keys.keys
   xdotool search --sync --onlyvisible --name '^DURLO$' >/dev/null
   sleep 1
-  if answer=$("$build/bench/durlo_key_to_picture" DURLO 200); then
-    declare -A k=()
-    for kv in $answer; do k[${kv%%=*}]=${kv#*=}; done
+  presses=200
+  [ "${1:-}" = "--quick" ] && presses=34
+  if answer=$("$build/bench/durlo_key_to_picture" DURLO "$presses"); then
     kill -TERM "$game_pid" 2>/dev/null || true
     finish_game
     refresh_ms=$(sed -n 's/.*refresh \([0-9.]*\) Hz.*/\1/p' "$work/trace.txt")
     refresh_ms=$(awk -v hz="${refresh_ms:-60}" 'BEGIN { printf "%.1f", 1000 / hz }')
-    row "window: menu key to picture (${k[presses]} presses, XTest)" \
-      "median ${k[median_ms]} ms, 90 % ${k[p90_ms]} ms, worst ${k[worst_ms]} ms" \
-      "median < 3 ms, worst < $refresh_ms ms" \
-      "$(awk -v m="${k[median_ms]}" -v w="${k[worst_ms]}" -v r="$refresh_ms" 'BEGIN { print (m < 3 && w < r) ? 1 : 0 }')"
-    unset k
+    while read -r set fields; do
+      declare -A k=()
+      for kv in $fields; do k[${kv%%=*}]=${kv#*=}; done
+      row "window: menu key to picture, audio device, ${k[presses]} presses $([ "$set" = random ] && echo "at random moments" || echo "0–16 ms after the clock's change")" \
+        "median ${k[median_ms]} ms, 90 % ${k[p90_ms]} ms, worst ${k[worst_ms]} ms (${k[worst_offset_ms]} ms after the clock's change; one refresh $refresh_ms ms)" \
+        "median < 1 ms, worst < 4 ms" \
+        "$(awk -v m="${k[median_ms]}" -v w="${k[worst_ms]}" 'BEGIN { print (m < 1 && w < 4) ? 1 : 0 }')"
+      unset k
+    done <<<"$answer"
   else
     kill -TERM "$game_pid" 2>/dev/null || true
     finish_game
-    row "window: menu key to picture" "failed" "median < 3 ms" 0
+    row "window: menu key to picture" "failed" "median < 1 ms, worst < 4 ms" 0
   fi
 
   # CPU during a game of option 1 steered round the 2 × 2 square: 10 s of play.
