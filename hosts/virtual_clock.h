@@ -45,6 +45,9 @@ class VirtualClock : public machine::Clock {
   machine::Display* display_ = nullptr;
   const machine::Screen* screen_ = nullptr;
   std::function<void(machine::Time)> onWait_;
+  mutable machine::Time readAt_ = -1;  // the program time of the last reading, in nanoseconds
+  mutable std::int64_t readNs_ = 0;
+  mutable machine::LocalTime reading_;
 };
 
 // Local time `t` after `start`, through the calendar (days, months and years carry).
