@@ -1,7 +1,6 @@
 #include "machine/screen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -60,17 +59,19 @@ constexpr std::array<std::array<std::uint8_t, 4>, 256> spreadTable() {
 }
 constexpr auto spreadBytes = spreadTable();
 
-// The first n (0..8) of eight pixels in the screen's memory, as a mask of their bytes.
-constexpr std::array<std::uint64_t, 9> firstPixelsTable() {
-  std::array<std::uint64_t, 9> table{};
-  for (std::size_t n = 0; n < table.size(); ++n) {
-    std::array<std::uint8_t, 8> bytes{};
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = 0xFF;
-    table[n] = std::bit_cast<std::uint64_t>(bytes);
-  }
-  return table;
+// Eight bytes read from `bytes` as one word.
+std::uint64_t word(const std::uint8_t* bytes) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, bytes, sizeof w);
+  return w;
 }
-constexpr auto firstPixels = firstPixelsTable();
+
+// The first n (0..8) of eight pixels in the screen's memory, as a mask of their bytes.
+std::uint64_t firstPixels(int n) {
+  static constexpr std::array<std::uint8_t, 16> ones{0xFF, 0xFF, 0xFF, 0xFF,
+                                                     0xFF, 0xFF, 0xFF, 0xFF};
+  return word(ones.data() + 8 - n);
+}
 
 // Palette 1 of the adapter at low intensity: cyan, magenta, light grey.
 constexpr std::array<Rgb, 3> cgaPalette1{{{0, 170, 170}, {170, 0, 170}, {170, 170, 170}}};
@@ -111,13 +112,11 @@ void Screen::setRun(int y, int xa, int xb, int colour) {
   xa = std::max(xa, 0);
   xb = std::min(xb, maxX);
   const std::uint8_t value = colourBits(colour);
-  std::uint8_t* row = &pixels_[static_cast<std::size_t>(y * width)];
-  bool changed = false;
-  for (int x = xa; x <= xb; ++x) {
-    changed |= row[x] != value;
-    row[x] = value;
-  }
-  if (changed) touch(y, y);
+  std::uint8_t* first = &pixels_[static_cast<std::size_t>(y * width + xa)];
+  std::uint8_t* end = first + (xb - xa + 1);
+  if (std::find_if(first, end, [value](std::uint8_t p) { return p != value; }) == end) return;
+  std::fill(first, end, value);
+  touch(y, y);
 }
 
 // A run of one column, both ends included, clipped to the screen.
@@ -278,15 +277,15 @@ std::uint64_t layPacked(std::uint8_t* target, const Sprite& sprite, bool xorActi
 // the last word of a row masked by `lastMask` (pixels past the width stay). Returns the bits
 // of every pixel that changed.
 template <bool xorAction, int words>
-std::uint64_t laySpread(std::uint8_t* target, const std::uint64_t* source, int h,
+std::uint64_t laySpread(std::uint8_t* target, const std::uint8_t* source, int h,
                         std::uint64_t lastMask) {
   std::uint64_t difference = 0;
   for (int j = 0; j < h; ++j, target += Screen::width) {
-    for (int k = 0; k < words; ++k, ++source) {
+    for (int k = 0; k < words; ++k, source += 8) {
       const std::uint64_t mask = k + 1 < words ? ~std::uint64_t{0} : lastMask;
-      std::uint64_t have = 0;
-      std::memcpy(&have, target + 8 * k, sizeof have);
-      const std::uint64_t value = xorAction ? have ^ (*source & mask) : (have & ~mask) | *source;
+      const std::uint64_t have = word(target + 8 * k);
+      const std::uint64_t eight = word(source);
+      const std::uint64_t value = xorAction ? have ^ (eight & mask) : (have & ~mask) | eight;
       difference |= have ^ value;
       std::memcpy(target + 8 * k, &value, sizeof value);
     }
@@ -309,12 +308,14 @@ void Screen::putSprite(int x, int y, const Sprite& sprite, SpriteAction action) 
   }
   const bool xorAction = action == SpriteAction::xorAction;
   std::uint8_t* target = &pixels_[static_cast<std::size_t>(y * width + x)];
-  const int words = sprite.spreadWordsPerRow();
+  const int words = sprite.spreadRowBytes() / 8;
   std::uint64_t difference = 0;  // the bits of every pixel that changed
-  if (words >= 1 && words <= 2 && sprite.spread.size() >= static_cast<std::size_t>(h * words) &&
-      (y + h - 1) * width + x + 8 * words <= width * height) {
-    const std::uint64_t* source = sprite.spread.data();
-    const std::uint64_t lastMask = firstPixels[static_cast<std::size_t>(w - 8 * (words - 1))];
+  // Its words stay inside the screen's memory unless the last of its last row passes the end.
+  const bool spreadFits = x + 8 * words <= width || y + h < height;
+  if (static_cast<unsigned>(words - 1) < 2 && spreadFits &&
+      sprite.spread.size() >= static_cast<std::size_t>(h * words * 8)) {
+    const std::uint8_t* source = sprite.spread.data();
+    const std::uint64_t lastMask = firstPixels(w - 8 * (words - 1));
     difference = words == 1 ? (xorAction ? laySpread<true, 1>(target, source, h, lastMask)
                                          : laySpread<false, 1>(target, source, h, lastMask))
                             : (xorAction ? laySpread<true, 2>(target, source, h, lastMask)

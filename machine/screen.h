@@ -76,8 +76,10 @@ class Screen {
   // Pixels of rows firstY..lastY changed.
   void touch(int firstY, int lastY) {
     ++generation_;
-    for (int band = firstY / 8; band <= lastY / 8; ++band)
-      ++bandChanges_[static_cast<std::size_t>(band)];
+    const auto first = static_cast<std::size_t>(firstY) / 8;
+    const auto last = static_cast<std::size_t>(lastY) / 8;
+    ++bandChanges_[first];
+    for (auto band = first + 1; band <= last; ++band) ++bandChanges_[band];
   }
   // Runs of one row or one column, both ends included, clipped to the screen.
   void setRun(int y, int xa, int xb, int colour);

@@ -8,8 +8,6 @@
 // as well, ready to be laid on the screen's colour numbers eight at a time.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -19,8 +17,9 @@ struct Sprite {
   std::uint16_t widthBits = 0;
   std::uint16_t height = 0;
   std::span<const std::uint8_t> rows;  // height × bytesPerRow() bytes
-  // Empty, or the rows spread: height × spreadWordsPerRow() words of spreadWord().
-  std::span<const std::uint64_t> spread;
+  // Empty, or the rows spread: each row's colour numbers, one byte a pixel, padded with 0 to
+  // spreadRowBytes().
+  std::span<const std::uint8_t> spread;
 
   constexpr int width() const { return widthBits / 2; }
   constexpr int bytesPerRow() const { return (widthBits + 7) / 8; }
@@ -31,16 +30,7 @@ struct Sprite {
     const std::uint8_t byte = rows[static_cast<std::size_t>(j * bytesPerRow() + i / 4)];
     return (byte >> (6 - 2 * (i % 4))) & 3;
   }
-  constexpr int spreadWordsPerRow() const { return (width() + 7) / 8; }
-  // Pixels 8k to 8k + 7 of row j as one word: their colour numbers as bytes, in the order
-  // of the screen's memory, 0 past the width.
-  constexpr std::uint64_t spreadWord(int j, int k) const {
-    std::array<std::uint8_t, 8> pixels{};
-    for (int i = 0; i < 8 && 8 * k + i < width(); ++i) {
-      pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(colourAt(8 * k + i, j));
-    }
-    return std::bit_cast<std::uint64_t>(pixels);
-  }
+  constexpr int spreadRowBytes() const { return (width() + 7) / 8 * 8; }
 };
 
 enum class SpriteAction { xorAction, overwrite };

@@ -36,6 +36,21 @@ constexpr bool isControlCode(std::uint8_t code) {
   return code < 32 && (controls >> code & 1u) != 0;
 }
 
+// Whether `codes` begins with the text's characters, compared eight at a time.
+bool sameBytes(const std::uint8_t* codes, std::string_view text) {
+  std::size_t k = 0;
+  for (; k + 8 <= text.size(); k += 8) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, codes + k, sizeof a);
+    std::memcpy(&b, text.data() + k, sizeof b);
+    if (a != b) return false;
+  }
+  for (; k < text.size(); ++k) {
+    if (codes[k] != static_cast<std::uint8_t>(text[k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TextGrid::TextGrid(Screen& screen, const Font& font, std::function<void()> beep)
@@ -61,28 +76,34 @@ void TextGrid::locateRow(int row) {
 // A text that does not fit in the room left on the row starts on the next one, unless the
 // cursor already stands at its start.
 void TextGrid::printText(std::string_view text) {
-  if (showsAlready(text)) {
-    column_ += static_cast<int>(text.size());
-    return;
-  }
+  const std::size_t shown = shownAlready(text);
+  column_ += static_cast<int>(shown);
+  text.remove_prefix(shown);
+  if (text.empty()) return;
   if (column_ != 1 && text.size() > static_cast<std::size_t>(columns + 1 - column_)) lineEnd();
   for (const char c : text) character(static_cast<std::uint8_t>(c));
 }
 
-// Whether the text, printed at the cursor, would draw only what its cells already show and
-// leave the cursor on its row (the clock reprinted with the same time): then only the cursor
-// moves on.
-bool TextGrid::showsAlready(std::string_view text) const {
+// How many of the text's first characters, printed at the cursor, would only draw what
+// their cells already show, for a text that leaves the cursor on its row: the clock
+// reprinted shows all of its text already, or all but the digits that turned. The cursor
+// only moves past them.
+std::size_t TextGrid::shownAlready(std::string_view text) const {
   const DrawnRow& drawn = drawn_[static_cast<std::size_t>(row_ - 1)];
   const auto first = static_cast<std::size_t>(column_ - 1);
   if (first + text.size() >= columns || screen_.bandChanges(row_ - 1) != drawn.bandChanges) {
-    return false;
+    return 0;
   }
   const std::uint64_t cells = ((std::uint64_t{1} << text.size()) - 1) << first;
-  return (drawn.known & cells) == cells &&
-         std::equal(text.begin(), text.end(),
-                    drawn.codes.begin() + static_cast<std::ptrdiff_t>(first),
-                    [](char c, std::uint8_t code) { return static_cast<std::uint8_t>(c) == code; });
+  if ((drawn.known & cells) == cells && sameBytes(drawn.codes.data() + first, text)) {
+    return text.size();
+  }
+  std::size_t k = 0;
+  while (k < text.size() && (drawn.known >> (first + k) & 1) != 0 &&
+         drawn.codes[first + k] == static_cast<std::uint8_t>(text[k])) {
+    ++k;
+  }
+  return k;
 }
 
 // A text and the end of its line.

@@ -44,7 +44,7 @@ class TextGrid {
   void lineEnd();
   void advance();
   void character(std::uint8_t code);
-  bool showsAlready(std::string_view text) const;
+  std::size_t shownAlready(std::string_view text) const;
   Screen& screen_;
   std::array<Screen::CharacterCell, 256> glyphCells_;  // each code's cell, colour 3 on 0
   std::function<void()> beep_;

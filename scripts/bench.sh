@@ -3,7 +3,8 @@
 # table: figure, value, target. The figures:
 #   - the cost of the hot operations and of whole headless runs (bench/durlo_bench, Google
 #     Benchmark), and how an option-5 tick grows with the score;
-#   - the machine instructions of one tick, counted by callgrind (bench/tick_instructions.sh);
+#   - the machine instructions of one tick inside runTick, counted by callgrind, the key
+#     script's share apart (bench/tick_instructions.sh);
 #   - the pace of options 1 and 3 on the window's real clock (bench/durlo_pacing);
 #   - the game in a window under Xvfb: time to the first picture beside a bare SDL2 window,
 #     CPU and thread wake-ups while the menu waits (with SDL's dummy audio device, as there is
@@ -100,12 +101,17 @@ EOF
 # ----------------------------------------------------------------------------------------
 # The machine instructions of one tick (callgrind, two headless runs of 200 and 1,200 ticks).
 echo "bench: instructions of a tick (callgrind)" >&2
-tick_figure="one tick of option 1, instructions (callgrind, runs of 200 and 1,200 ticks)"
+tick_figure="one tick of option 1 inside runTick, instructions (callgrind, runs of 200 and 1,200 ticks)"
 if counted=$(bench/tick_instructions.sh "$build/durlo" 200 1200); then
-  per_tick=$(sed -n 's/^instructions_per_tick=\([0-9]*\).*/\1/p' <<<"$counted")
-  row "$tick_figure" "$per_tick" "< 6,000" "$((per_tick < 6000 ? 1 : 0))"
+  declare -A t=()
+  for kv in $counted; do t[${kv%%=*}]=${kv#*=}; done
+  own=$((t[run_tick] - t[script_keys]))
+  row "$tick_figure" \
+    "$own without the key script's key, ${t[run_tick]} with it (its share ${t[script_keys]}); a whole scripted run ${t[instructions_per_tick]} a tick, its lines read and scheduled" \
+    "< 1,500 (limit: what a tick changes, a few sprites and at most one clock digit)" "$((own < 1500 ? 1 : 0))"
+  unset t
 else
-  row "$tick_figure" "failed" "< 6,000" 0
+  row "$tick_figure" "failed" "< 1,500" 0
 fi
 
 # ----------------------------------------------------------------------------------------
