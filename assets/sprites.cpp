@@ -11,8 +11,9 @@ namespace assets {
 
 namespace {
 
-// Room for the largest record's rows: a big digit, 13 rows of 3 bytes.
+// Room for the largest record's rows: a big digit, 13 rows of 3 bytes, or of 16 spread.
 constexpr std::size_t maxRowBytes = 39;
+constexpr std::size_t maxSpreadBytes = 208;
 
 // One sprite's record, packed from its picture.
 struct PackedSprite {
@@ -20,12 +21,16 @@ struct PackedSprite {
   std::uint16_t widthBits = 0;
   std::uint16_t height = 0;
   std::array<std::uint8_t, maxRowBytes> rows{};
+  std::array<std::uint8_t, maxSpreadBytes> spread{};
 
   // The record as the screen draws it, over this packed storage.
   constexpr machine::Sprite sprite() const {
-    machine::Sprite s{widthBits, height, {}};
+    machine::Sprite s{widthBits, height, {}, {}};
     s.rows = std::span<const std::uint8_t>(
         rows.data(), static_cast<std::size_t>(height) * static_cast<std::size_t>(s.bytesPerRow()));
+    s.spread = std::span<const std::uint8_t>(
+        spread.data(),
+        static_cast<std::size_t>(height) * static_cast<std::size_t>(s.spreadRowBytes()));
     return s;
   }
 };
@@ -68,6 +73,15 @@ constexpr PackedSprite pack(std::string_view grid) {
   if (row == 0) throw "empty sprite";
   packed.widthBits = static_cast<std::uint16_t>(2 * width);
   packed.height = static_cast<std::uint16_t>(row);
+  const machine::Sprite unspread = packed.sprite();
+  const int rowBytes = unspread.spreadRowBytes();
+  if (static_cast<std::size_t>(packed.height * rowBytes) > maxSpreadBytes) throw "sprite too large";
+  for (int j = 0; j < packed.height; ++j) {
+    for (int i = 0; i < unspread.width(); ++i) {
+      packed.spread[static_cast<std::size_t>(j * rowBytes + i)] =
+          static_cast<std::uint8_t>(unspread.colourAt(i, j));
+    }
+  }
   return packed;
 }
 

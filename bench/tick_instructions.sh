@@ -3,8 +3,12 @@
 # the program, the same up to the length of their game (the menu, Enter, the snake steered
 # round a 2 × 2 square of cells for SHORT and for LONG ticks, then the window closed), and the
 # difference of their totals divided by the difference of their ticks. Start-up, the menu and
-# the close cancel out, so the figure is what a tick costs in a long game.
-#   bench/tick_instructions.sh DURLO [SHORT LONG]   prints: instructions_per_tick=N ...
+# the close cancel out, so the figure is what a tick costs in a long game. Three counts of each
+# run: the whole run (with the reading and scheduling of the key script's lines, one a tick),
+# inside game::runTick alone, and inside the key script's events alone (its key reaching the
+# keyboard in the tick's pause), which a game played at the keyboard does not pay.
+#   bench/tick_instructions.sh DURLO [SHORT LONG]
+#   prints: instructions_per_tick=N run_tick=N script_keys=N ...
 set -euo pipefail
 durlo="$(realpath "$1")"
 short="${2:-200}"
@@ -21,9 +25,11 @@ first_tick_units=$("$square_keys" 0 | sed -n 's/^# first tick at sound unit //p'
 
 # Total instructions of one run of $1 ticks. A snake that met something (its sound comes
 # after the start tune) would make the run shorter than its ticks: that fails the count.
+# With $2, only inside the functions it names (callgrind's --toggle-collect).
 instructions() {
   "$square_keys" "$1" >"$work/run.keys"
   (cd "$work" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" \
+    ${2:+--toggle-collect="$2"} \
     "$durlo" --headless --keys run.keys --clock 13:05:07 --date 03-05-1987 \
     --sound-log sound.log >/dev/null 2>&1)
   if ! awk -v first="$first_tick_units" '$1 > first { late = 1 } END { exit late }' \
@@ -34,7 +40,12 @@ instructions() {
   sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$work/callgrind.out"
 }
 
-a=$(instructions "$short")
-b=$(instructions "$long")
-echo "instructions_per_tick=$(((b - a) / (long - short))) short_ticks=$short short_total=$a" \
-  "long_ticks=$long long_total=$b"
+per_tick() {
+  local a b
+  a=$(instructions "$short" "${1:-}")
+  b=$(instructions "$long" "${1:-}")
+  echo $(((b - a) / (long - short)))
+}
+echo "instructions_per_tick=$(per_tick) run_tick=$(per_tick 'game::runTick*')" \
+  "script_keys=$(per_tick 'std::_Function_handler<void (), key_scripts::scheduleScript*')" \
+  "short_ticks=$short long_ticks=$long"

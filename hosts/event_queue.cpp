@@ -6,15 +6,21 @@ namespace hosts {
 
 // An event at a program time, after those scheduled for the same time before it.
 void EventQueue::schedule(machine::Time at, std::function<void()> action) {
-  events_.emplace(std::pair{at, sequence_++}, std::move(action));
+  const auto after =
+      events_.empty() || events_.back().at <= at
+          ? events_.end()
+          : std::upper_bound(events_.begin(), events_.end(), at,
+                             [](machine::Time t, const Event& e) { return t < e.at; });
+  events_.insert(after, Event{at, std::move(action)});
 }
 
 // The events of one wait, each at its own program time.
 void EventQueue::runDue(machine::Time until) {
-  while (!events_.empty() && events_.begin()->first.first <= until) {
-    auto node = events_.extract(events_.begin());
-    now_ = std::max(now_, node.key().first);
-    node.mapped()();
+  while (!events_.empty() && events_.front().at <= until) {
+    Event event = std::move(events_.front());
+    events_.pop_front();
+    now_ = std::max(now_, event.at);
+    event.action();
   }
   now_ = std::max(now_, until);
 }

@@ -5,8 +5,8 @@
 // order they were scheduled; program time stands at each event's own time while it happens.
 #pragma once
 
+#include <deque>
 #include <functional>
-#include <map>
 #include <utility>
 
 #include "machine/host.h"
@@ -24,13 +24,16 @@ class EventQueue {
   void runDue(machine::Time until);
   // The time of the next event, noLimit when none is scheduled.
   machine::Time nextEventTime() const {
-    return events_.empty() ? machine::noLimit : events_.begin()->first.first;
+    return events_.empty() ? machine::noLimit : events_.front().at;
   }
 
  private:
+  struct Event {
+    machine::Time at;
+    std::function<void()> action;
+  };
   machine::Time now_ = 0;
-  std::multimap<std::pair<machine::Time, long>, std::function<void()>> events_;
-  long sequence_ = 0;
+  std::deque<Event> events_;  // in time order, those of one time in the order scheduled
 };
 
 }  // namespace hosts

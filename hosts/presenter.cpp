@@ -14,20 +14,21 @@ bool Presenter::wanted() const {
   return screen_ && (showAgain_ || !shownOnce_ || screen_->generation() != shownGeneration_);
 }
 
-// Shows the screen if it changed, at most once per display refresh.
+// Shows the screen if it changed, as the pace of pictures allows: a picture after a quiet
+// spell leaves the next one free to follow at once; pictures in a row go a refresh apart.
 void Presenter::presentIfDue(std::int64_t realNow) {
-  if (!wanted() || realNow < lastPresent_ + refreshPeriod_) return;
+  if (!wanted() || realNow < nextAllowed_) return;
   display_.present(*screen_);
   shownGeneration_ = screen_->generation();
   shownOnce_ = true;
   showAgain_ = false;
-  lastPresent_ = realNow;
+  nextAllowed_ = std::max(nextAllowed_ + refreshPeriod_, realNow);
   if (firstPresent_ == 0) firstPresent_ = realNow;
 }
 
-// The deadline itself, or the next refresh when a picture waits to be shown before it.
+// The deadline itself, or the moment the next picture may go when one waits before it.
 std::int64_t Presenter::wakeBy(std::int64_t deadline) const {
-  return wanted() ? std::min(deadline, lastPresent_ + refreshPeriod_) : deadline;
+  return wanted() ? std::min(deadline, nextAllowed_) : deadline;
 }
 
 }  // namespace hosts

@@ -1,6 +1,10 @@
-// When a host on a real clock shows the picture: within one display refresh of a change of
-// the screen, at most once per refresh, and not at all while nothing changed. The host's
-// clock asks it at every turn of its wait; the host's display only shows what it is given.
+// When a host on a real clock shows the picture: at once when the screen changed, and not at
+// all while nothing changed. Changes that come faster than the display refreshes (a
+// game's animation) are shown once a refresh; a change that comes a moment after a lone
+// picture (a key pressed just after the clock's text turned) is not held back for the
+// rest of that refresh: within any refresh two pictures may go, over a longer stretch one
+// a refresh. The host's clock asks it at every turn of its wait; the host's display only
+// shows what it is given.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +25,7 @@ class Presenter {
   void showAgain() { showAgain_ = true; }
   // Whether the display shows something other than the screen.
   bool wanted() const;
-  // Shows the screen if it is wanted and a refresh has passed since the last picture.
+  // Shows the screen if it is wanted and the pace of pictures allows one now.
   void presentIfDue(std::int64_t realNow);
   // The real moment by which a wait that ends at `deadline` must wake to show the picture.
   std::int64_t wakeBy(std::int64_t deadline) const;
@@ -35,7 +39,9 @@ class Presenter {
   std::uint64_t shownGeneration_ = 0;
   bool shownOnce_ = false;
   bool showAgain_ = true;
-  std::int64_t lastPresent_ = 0;
+  // The first moment at which the next picture may go: each picture moves it a refresh
+  // further, but never to before the picture itself.
+  std::int64_t nextAllowed_ = 0;
   std::int64_t firstPresent_ = 0;
 };
 

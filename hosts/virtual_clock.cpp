@@ -24,8 +24,19 @@ void VirtualClock::waitForPoll(machine::Time quantum, machine::Time limit,
   waitUntil(wake);
 }
 
+// Within the second of the last reading only its fraction moves on; else the reading is
+// worked out afresh.
 machine::LocalTime VirtualClock::localTime() const {
-  return addTime(start_, now());
+  const machine::Time t = now();
+  const std::int64_t ns = machine::toNanoseconds(t);
+  if (readAt_ >= 0 && t >= readAt_ && reading_.nanosecond + ns - readNs_ < 1'000'000'000) {
+    reading_.nanosecond += ns - readNs_;
+  } else {
+    reading_ = addTime(start_, t);
+  }
+  readAt_ = t;
+  readNs_ = ns;
+  return reading_;
 }
 
 // Guessed from the reading at the polls' start, then found among the polls around the guess.
@@ -40,14 +51,17 @@ machine::Time firstPollShowingAnother(const PollTimes& polls, const machine::Loc
 
 machine::LocalTime addTime(const machine::LocalTime& start, machine::Time t) {
   using namespace std::chrono;
-  const sys_days day = year_month_day{year{start.year}, month{static_cast<unsigned>(start.month)},
-                                      std::chrono::day{static_cast<unsigned>(start.day)}};
-  const nanoseconds startOfDay = hours{start.hour} + minutes{start.minute} + seconds{start.second} +
-                                 nanoseconds{start.nanosecond};
-  const sys_time<nanoseconds> moment = day + startOfDay + nanoseconds{machine::toNanoseconds(t)};
-  const sys_days newDay = floor<days>(moment);
-  const year_month_day ymd{newDay};
-  const hh_mm_ss<nanoseconds> clock{moment - newDay};
+  const year_month_day startDate{year{start.year}, month{static_cast<unsigned>(start.month)},
+                                 std::chrono::day{static_cast<unsigned>(start.day)}};
+  const nanoseconds fromStartOfDay = hours{start.hour} + minutes{start.minute} +
+                                     seconds{start.second} + nanoseconds{start.nanosecond} +
+                                     nanoseconds{machine::toNanoseconds(t)};
+  const days laterDays = floor<days>(fromStartOfDay);
+  // Still the start's day (a game rarely runs past midnight): no calendar to work out.
+  const year_month_day ymd = laterDays == days{0} && startDate.ok()
+                                 ? startDate
+                                 : year_month_day{sys_days{startDate} + laterDays};
+  const hh_mm_ss<nanoseconds> clock{fromStartOfDay - laterDays};
   machine::LocalTime result;
   result.year = static_cast<int>(ymd.year());
   result.month = static_cast<int>(static_cast<unsigned>(ymd.month()));

@@ -38,6 +38,9 @@ class VirtualClock : public machine::Clock {
   machine::LocalTime start_;
   EventQueue events_;
   std::function<void(machine::Time)> onWait_;
+  mutable machine::Time readAt_ = -1;  // the program time of the last reading, in nanoseconds
+  mutable std::int64_t readNs_ = 0;
+  mutable machine::LocalTime reading_;
 };
 
 // Local time `t` after `start`, through the calendar (days, months and years carry).

@@ -142,12 +142,24 @@ std::int16_t roundToInteger(double v) {
 
 // The status row's clock: the time of day to the nearest second, "hh:mm:ss".
 std::string clockText(const LocalTime& t) {
+  return clockTextOfSecond(clockSecond(t));
+}
+
+int clockSecond(const LocalTime& t) {
   constexpr int day = 24 * 60 * 60;
   int seconds = (t.hour * 60 + t.minute) * 60 + t.second;
   if (t.nanosecond >= 500'000'000) ++seconds;
-  seconds = (seconds % day + day) % day;
-  return fixedDigits(seconds / 3600, 2) + ':' + fixedDigits(seconds / 60 % 60, 2) + ':' +
-         fixedDigits(seconds % 60, 2);
+  return (seconds % day + day) % day;
+}
+
+std::string clockTextOfSecond(int second) {
+  std::string text = "00:00:00";
+  const int fields[3] = {second / 3600, second / 60 % 60, second % 60};
+  for (std::size_t k = 0; k < 3; ++k) {
+    text[3 * k] = static_cast<char>('0' + fields[k] / 10 % 10);
+    text[3 * k + 1] = static_cast<char>('0' + fields[k] % 10);
+  }
+  return text;
 }
 
 // The date of a record line, "mm-dd-yyyy".

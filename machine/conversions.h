@@ -27,6 +27,10 @@ std::int16_t roundToInteger(double v);
 
 // "hh:mm:ss" rounded to the nearest second (23:59:59.50 gives 00:00:00).
 std::string clockText(const LocalTime& t);
+// The second of the day clockText shows for a reading (it rounds to the nearest second), and
+// the text of such a second.
+int clockSecond(const LocalTime& t);
+std::string clockTextOfSecond(int second);
 // "mm-dd-yyyy".
 std::string dateText(const LocalTime& t);
 

@@ -60,10 +60,16 @@ class Machine : public InputSink {
   int pixelColour(int x, int y) const { return screen.pixelColour(x, y); }
 
   // --- clock and random
-  // The time of day as the status row prints it; the reading is kept for waitForPoll.
-  std::string clockText() const {
+  // The time of day as the status row prints it; the reading is kept for waitForPoll, the
+  // text for the next reading of the same second.
+  const std::string& clockText() const {
     clockRead_ = clock_.localTime();
-    return machine::clockText(clockRead_);
+    const int second = clockSecond(clockRead_);
+    if (second != clockSecond_) {
+      clockSecond_ = second;
+      clockText_ = clockTextOfSecond(second);
+    }
+    return clockText_;
   }
   std::string dateText() const { return machine::dateText(clock_.localTime()); }
   void seedRandom(int n) { random.seed(static_cast<std::int16_t>(n)); }
@@ -112,7 +118,9 @@ class Machine : public InputSink {
 
  private:
   Clock& clock_;
-  mutable LocalTime clockRead_;  // the last reading of clockText
+  mutable LocalTime clockRead_;   // the last reading of clockText
+  mutable int clockSecond_ = -1;  // and the second it showed, in the text kept
+  mutable std::string clockText_;
 };
 
 }  // namespace machine

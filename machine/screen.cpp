@@ -59,6 +59,20 @@ constexpr std::array<std::array<std::uint8_t, 4>, 256> spreadTable() {
 }
 constexpr auto spreadBytes = spreadTable();
 
+// Eight bytes read from `bytes` as one word.
+std::uint64_t word(const std::uint8_t* bytes) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, bytes, sizeof w);
+  return w;
+}
+
+// The first n (0..8) of eight pixels in the screen's memory, as a mask of their bytes.
+std::uint64_t firstPixels(int n) {
+  static constexpr std::array<std::uint8_t, 16> ones{0xFF, 0xFF, 0xFF, 0xFF,
+                                                     0xFF, 0xFF, 0xFF, 0xFF};
+  return word(ones.data() + 8 - n);
+}
+
 // Palette 1 of the adapter at low intensity: cyan, magenta, light grey.
 constexpr std::array<Rgb, 3> cgaPalette1{{{0, 170, 170}, {170, 0, 170}, {170, 170, 170}}};
 
@@ -70,7 +84,7 @@ Screen::Screen() = default;
 void Screen::clear() {
   if (std::any_of(pixels_.begin(), pixels_.end(), [](std::uint8_t p) { return p != 0; })) {
     pixels_.fill(0);
-    touch();
+    touch(0, maxY);
   }
 }
 
@@ -87,7 +101,7 @@ void Screen::setPixel(int x, int y, int colour) {
   const std::uint8_t value = colourBits(colour);
   if (pixel != value) {
     pixel = value;
-    touch();
+    touch(y, y);
   }
 }
 
@@ -98,13 +112,11 @@ void Screen::setRun(int y, int xa, int xb, int colour) {
   xa = std::max(xa, 0);
   xb = std::min(xb, maxX);
   const std::uint8_t value = colourBits(colour);
-  std::uint8_t* row = &pixels_[static_cast<std::size_t>(y * width)];
-  bool changed = false;
-  for (int x = xa; x <= xb; ++x) {
-    changed |= row[x] != value;
-    row[x] = value;
-  }
-  if (changed) touch();
+  std::uint8_t* first = &pixels_[static_cast<std::size_t>(y * width + xa)];
+  std::uint8_t* end = first + (xb - xa + 1);
+  if (std::find_if(first, end, [value](std::uint8_t p) { return p != value; }) == end) return;
+  std::fill(first, end, value);
+  touch(y, y);
 }
 
 // A run of one column, both ends included, clipped to the screen.
@@ -120,7 +132,7 @@ void Screen::setColumn(int x, int ya, int yb, int colour) {
     changed |= pixel != value;
     pixel = value;
   }
-  if (changed) touch();
+  if (changed) touch(ya, yb);
 }
 
 // The frames, brackets and gauges of the game are horizontal and vertical lines; a slanting
@@ -228,23 +240,19 @@ void Screen::drawEllipse(int centreX, int centreY, int radius, int colour, doubl
   }
 }
 
-// Every piece of the game is drawn with this: xor to move and blink, overwrite to stamp.
-// Four pixels at a time: each byte of a sprite row is spread into the four colour numbers it
-// holds and combined with four screen pixels as one 32-bit word; a row's last byte, when the
-// width is not a multiple of four, goes pixel by pixel.
-void Screen::putSprite(int x, int y, const Sprite& sprite, SpriteAction action) {
+namespace {
+
+// The sprite's packed rows laid at `target`, four pixels at a time: each byte of a row is
+// spread into the four colour numbers it holds and combined with four screen pixels as one
+// 32-bit word; a row's last byte, when the width is not a multiple of four, goes pixel by
+// pixel. Returns the bits of every pixel that changed.
+std::uint64_t layPacked(std::uint8_t* target, const Sprite& sprite, bool xorAction) {
   const int w = sprite.width(), h = sprite.height;
   const int rowBytes = sprite.bytesPerRow();
-  if (x < 0 || y < 0 || x > width - w || y > height - h ||
-      sprite.rows.size() < static_cast<std::size_t>(h) * static_cast<std::size_t>(rowBytes)) {
-    raise(5);
-  }
-  const bool xorAction = action == SpriteAction::xorAction;
   const int wholeBytes = w / 4;
-  std::uint32_t difference = 0;  // the bits of every pixel that changed
-  for (int j = 0; j < h; ++j) {
+  std::uint32_t difference = 0;
+  for (int j = 0; j < h; ++j, target += Screen::width - 4 * wholeBytes) {
     const std::uint8_t* source = sprite.rows.data() + static_cast<std::size_t>(j * rowBytes);
-    std::uint8_t* target = &pixels_[static_cast<std::size_t>((y + j) * width + x)];
     for (int b = 0; b < wholeBytes; ++b, target += 4) {
       std::uint32_t have = 0, four = 0;
       std::memcpy(&have, target, sizeof have);
@@ -262,7 +270,60 @@ void Screen::putSprite(int x, int y, const Sprite& sprite, SpriteAction action) 
       target[i] = value;
     }
   }
-  if (difference != 0) touch();
+  return difference;
+}
+
+// The rows of a sprite that carries them spread laid at `target`, eight pixels to a word,
+// the last word of a row masked by `lastMask` (pixels past the width stay). Returns the bits
+// of every pixel that changed.
+template <bool xorAction, int words>
+std::uint64_t laySpread(std::uint8_t* target, const std::uint8_t* source, int h,
+                        std::uint64_t lastMask) {
+  std::uint64_t difference = 0;
+  for (int j = 0; j < h; ++j, target += Screen::width) {
+    for (int k = 0; k < words; ++k, source += 8) {
+      const std::uint64_t mask = k + 1 < words ? ~std::uint64_t{0} : lastMask;
+      const std::uint64_t have = word(target + 8 * k);
+      const std::uint64_t eight = word(source);
+      const std::uint64_t value = xorAction ? have ^ (eight & mask) : (have & ~mask) | eight;
+      difference |= have ^ value;
+      std::memcpy(target + 8 * k, &value, sizeof value);
+    }
+  }
+  return difference;
+}
+
+}  // namespace
+
+// Every piece of the game is drawn with this: xor to move and blink, overwrite to stamp. A
+// sprite of at most 16 pixels' width that carries its rows spread (the game's own) goes
+// eight pixels at a time, unless its last word would reach past the end of the screen's
+// memory; any other from its packed rows.
+void Screen::putSprite(int x, int y, const Sprite& sprite, SpriteAction action) {
+  const int w = sprite.width(), h = sprite.height;
+  if (x < 0 || y < 0 || x > width - w || y > height - h ||
+      sprite.rows.size() <
+          static_cast<std::size_t>(h) * static_cast<std::size_t>(sprite.bytesPerRow())) {
+    raise(5);
+  }
+  const bool xorAction = action == SpriteAction::xorAction;
+  std::uint8_t* target = &pixels_[static_cast<std::size_t>(y * width + x)];
+  const int words = sprite.spreadRowBytes() / 8;
+  std::uint64_t difference = 0;  // the bits of every pixel that changed
+  // Its words stay inside the screen's memory unless the last of its last row passes the end.
+  const bool spreadFits = x + 8 * words <= width || y + h < height;
+  if (static_cast<unsigned>(words - 1) < 2 && spreadFits &&
+      sprite.spread.size() >= static_cast<std::size_t>(h * words * 8)) {
+    const std::uint8_t* source = sprite.spread.data();
+    const std::uint64_t lastMask = firstPixels(w - 8 * (words - 1));
+    difference = words == 1 ? (xorAction ? laySpread<true, 1>(target, source, h, lastMask)
+                                         : laySpread<false, 1>(target, source, h, lastMask))
+                            : (xorAction ? laySpread<true, 2>(target, source, h, lastMask)
+                                         : laySpread<false, 2>(target, source, h, lastMask));
+  } else {
+    difference = layPacked(target, sprite, xorAction);
+  }
+  if (difference != 0) touch(y, y + h - 1);
 }
 
 // Every printed character: eight rows of eight pixels, each compared and copied as one
@@ -280,7 +341,7 @@ void Screen::putCharacterCell(int x, int y, const CharacterCell& cell) {
     difference |= want ^ have;
     std::memcpy(target, &want, sizeof want);
   }
-  if (difference != 0) touch();
+  if (difference != 0) touch(y, y + side - 1);
 }
 
 // The text grid's scrolling: the band moves up, what moves above the top of the screen is
@@ -301,7 +362,7 @@ void Screen::scrollUp(int firstY, int lastY, int by) {
   if (!changed) return;
   if (moved > 0) std::memmove(rowAt(firstMoved - by), rowAt(firstMoved), moved);
   std::memset(freedRows, 0, freed);
-  touch();
+  touch(firstMoved - by, lastY);
 }
 
 // The picture is hidden while the title is built.

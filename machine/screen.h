@@ -65,9 +65,22 @@ class Screen {
   // Counts every change of the picture, of the display switch or of the palette, so that a
   // host knows when to present again; drawing what is already there changes nothing.
   std::uint64_t generation() const { return generation_; }
+  // The same for the pixels of one band of eight pixel rows (0..24, the cells of a text
+  // row), so that what was printed there is known to be still there.
+  std::uint32_t bandChanges(int band) const { return bandChanges_[static_cast<std::size_t>(band)]; }
+  static constexpr int bands = height / 8;
 
  private:
+  // The display switch or the palette changed.
   void touch() { ++generation_; }
+  // Pixels of rows firstY..lastY changed.
+  void touch(int firstY, int lastY) {
+    ++generation_;
+    const auto first = static_cast<std::size_t>(firstY) / 8;
+    const auto last = static_cast<std::size_t>(lastY) / 8;
+    ++bandChanges_[first];
+    for (auto band = first + 1; band <= last; ++band) ++bandChanges_[band];
+  }
   // Runs of one row or one column, both ends included, clipped to the screen.
   void setRun(int y, int xa, int xb, int colour);
   void setColumn(int x, int ya, int yb, int colour);
@@ -76,6 +89,7 @@ class Screen {
   bool displayEnabled_ = true;
   int lastX_ = 0, lastY_ = 0;
   std::uint64_t generation_ = 0;
+  std::array<std::uint32_t, bands> bandChanges_{};
 };
 
 }  // namespace machine

@@ -3,6 +3,9 @@
 // A record holds the width in bits (two bits per pixel), the height, and the pixel rows from
 // top to bottom, each row starting on a new byte; within a byte the leftmost of its four
 // pixels sits in the two highest bits, as in the graphics adapter's screen memory.
+//
+// A sprite made once for the whole run (the game's own set) may carry its rows spread out
+// as well, ready to be laid on the screen's colour numbers eight at a time.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,9 @@ struct Sprite {
   std::uint16_t widthBits = 0;
   std::uint16_t height = 0;
   std::span<const std::uint8_t> rows;  // height × bytesPerRow() bytes
+  // Empty, or the rows spread: each row's colour numbers, one byte a pixel, padded with 0 to
+  // spreadRowBytes().
+  std::span<const std::uint8_t> spread;
 
   constexpr int width() const { return widthBits / 2; }
   constexpr int bytesPerRow() const { return (widthBits + 7) / 8; }
@@ -24,6 +30,7 @@ struct Sprite {
     const std::uint8_t byte = rows[static_cast<std::size_t>(j * bytesPerRow() + i / 4)];
     return (byte >> (6 - 2 * (i % 4))) & 3;
   }
+  constexpr int spreadRowBytes() const { return (width() + 7) / 8 * 8; }
 };
 
 enum class SpriteAction { xorAction, overwrite };

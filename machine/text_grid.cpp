@@ -1,5 +1,6 @@
 #include "machine/text_grid.h"
 
+#include <cstring>
 #include <utility>
 
 #include "machine/failure.h"
@@ -28,6 +29,28 @@ Screen::CharacterCell cellOf(const Font::value_type& glyph) {
   return cell;
 }
 
+// The codes that do something else than draw their glyph: 7, 9, 10, 12, 13, 28 and 29.
+constexpr bool isControlCode(std::uint8_t code) {
+  constexpr std::uint32_t controls =
+      1u << 7 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 28 | 1u << 29;
+  return code < 32 && (controls >> code & 1u) != 0;
+}
+
+// Whether `codes` begins with the text's characters, compared eight at a time.
+bool sameBytes(const std::uint8_t* codes, std::string_view text) {
+  std::size_t k = 0;
+  for (; k + 8 <= text.size(); k += 8) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, codes + k, sizeof a);
+    std::memcpy(&b, text.data() + k, sizeof b);
+    if (a != b) return false;
+  }
+  for (; k < text.size(); ++k) {
+    if (codes[k] != static_cast<std::uint8_t>(text[k])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 TextGrid::TextGrid(Screen& screen, const Font& font, std::function<void()> beep)
@@ -47,8 +70,34 @@ void TextGrid::locate(int row, int column) {
 // A text that does not fit in the room left on the row starts on the next one, unless the
 // cursor already stands at its start.
 void TextGrid::printText(std::string_view text) {
+  const std::size_t shown = shownAlready(text);
+  column_ += static_cast<int>(shown);
+  text.remove_prefix(shown);
+  if (text.empty()) return;
   if (column_ != 1 && text.size() > static_cast<std::size_t>(columns + 1 - column_)) lineEnd();
   for (const char c : text) character(static_cast<std::uint8_t>(c));
+}
+
+// How many of the text's first characters, printed at the cursor, would only draw what
+// their cells already show, for a text that leaves the cursor on its row: the clock
+// reprinted shows all of its text already, or all but the digits that turned. The cursor
+// only moves past them.
+std::size_t TextGrid::shownAlready(std::string_view text) const {
+  const DrawnRow& drawn = drawn_[static_cast<std::size_t>(row_ - 1)];
+  const auto first = static_cast<std::size_t>(column_ - 1);
+  if (first + text.size() >= columns || screen_.bandChanges(row_ - 1) != drawn.bandChanges) {
+    return 0;
+  }
+  const std::uint64_t cells = ((std::uint64_t{1} << text.size()) - 1) << first;
+  if ((drawn.known & cells) == cells && sameBytes(drawn.codes.data() + first, text)) {
+    return text.size();
+  }
+  std::size_t k = 0;
+  while (k < text.size() && (drawn.known >> (first + k) & 1) != 0 &&
+         drawn.codes[first + k] == static_cast<std::uint8_t>(text[k])) {
+    ++k;
+  }
+  return k;
 }
 
 // A text and the end of its line.
@@ -73,10 +122,23 @@ void TextGrid::clearScreen() {
   column_ = 1;
 }
 
-// One character cell replaced whole: the glyph in colour 3 on colour 0.
+// One character cell replaced whole: the glyph in colour 3 on colour 0. A cell known to show
+// it already is left as it is.
 void TextGrid::drawGlyph(int row, int column, std::uint8_t code) {
   if (row < 1 || row > rows || column < 1 || column > columns) return;
+  DrawnRow& drawn = drawn_[static_cast<std::size_t>(row - 1)];
+  const std::uint64_t cell = std::uint64_t{1} << (column - 1);
+  if (screen_.bandChanges(row - 1) != drawn.bandChanges) {
+    drawn.known = 0;  // drawn over meanwhile
+  } else if ((drawn.known & cell) != 0 &&
+             drawn.codes[static_cast<std::size_t>(column - 1)] == code) {
+    return;  // the cell shows it already
+  }
   screen_.putCharacterCell((column - 1) * cellSize, (row - 1) * cellSize, glyphCells_[code]);
+  // A control code's glyph is not what printing that code does: it is never taken as shown.
+  drawn.known = isControlCode(code) ? drawn.known & ~cell : drawn.known | cell;
+  drawn.codes[static_cast<std::size_t>(column - 1)] = code;
+  drawn.bandChanges = screen_.bandChanges(row - 1);
 }
 
 // The start of the next row; on the last two rows the screen above row 25 scrolls instead.

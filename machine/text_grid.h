@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -42,10 +43,20 @@ class TextGrid {
   void lineEnd();
   void advance();
   void character(std::uint8_t code);
+  std::size_t shownAlready(std::string_view text) const;
   Screen& screen_;
   std::array<Screen::CharacterCell, 256> glyphCells_;  // each code's cell, colour 3 on 0
   std::function<void()> beep_;
   int row_ = 1, column_ = 1;
+  // The glyph the grid last drew in each cell of a row, which cells of it hold one (a bit
+  // each), and the count of the row's band right after: while nothing else has drawn on the
+  // band since, those cells still show them.
+  struct DrawnRow {
+    std::array<std::uint8_t, columns> codes{};
+    std::uint64_t known = 0;
+    std::uint32_t bandChanges = 0;
+  };
+  std::array<DrawnRow, rows> drawn_{};
 };
 
 }  // namespace machine

@@ -3,16 +3,19 @@
 # table: figure, value, target. The figures:
 #   - the cost of the hot operations and of whole headless runs (bench/durlo_bench, Google
 #     Benchmark), and how an option-5 tick grows with the score;
-#   - the machine instructions of one tick, counted by callgrind (bench/tick_instructions.sh);
+#   - the machine instructions of one tick inside runTick, counted by callgrind, the key
+#     script's share apart (bench/tick_instructions.sh);
 #   - the pace of options 1 and 3 on the window's real clock (bench/durlo_pacing);
 #   - the game in a window under Xvfb: time to the first picture beside a bare SDL2 window,
 #     CPU and thread wake-ups while the menu waits (with SDL's dummy audio device, as there is
-#     no sound card here, and muted) and while a game runs, menu key to picture through XTest,
-#     resident memory, audio latency and the onset of the first tone after the device slept.
+#     no sound card here, and muted) and while a game runs, menu key to picture through XTest
+#     at random moments and just after the clock's change,
+#     resident memory, and the onset of every tone, in a game and in six games between
+#     which the speaker sleeps and wakes.
 #   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
 #     against native, loading to the title, Chromium's CPU at the menu and in a game
 #     (bench/web/web_page.mjs).
-# The whole run takes about four minutes. The figures of the window need Xvfb, those of the
+# The whole run takes about ten minutes. The figures of the window need Xvfb, those of the
 # page Emscripten, Chromium and the page's test driver; without them they are left out.
 #   scripts/bench.sh [--quick]      --quick: shorter Google Benchmark runs
 set -euo pipefail
@@ -127,12 +130,17 @@ process_figure "headless: a whole option-2 game (2,511 ticks), start to exit (me
 # ----------------------------------------------------------------------------------------
 # The machine instructions of one tick (callgrind, two headless runs of 200 and 1,200 ticks).
 echo "bench: instructions of a tick (callgrind)" >&2
-tick_figure="one tick of option 1, instructions (callgrind, runs of 200 and 1,200 ticks)"
+tick_figure="one tick of option 1 inside runTick, instructions (callgrind, runs of 200 and 1,200 ticks)"
 if counted=$(bench/tick_instructions.sh "$build/durlo" 200 1200); then
-  per_tick=$(sed -n 's/^instructions_per_tick=\([0-9]*\).*/\1/p' <<<"$counted")
-  row "$tick_figure" "$per_tick" "< 6,000" "$((per_tick < 6000 ? 1 : 0))"
+  declare -A t=()
+  for kv in $counted; do t[${kv%%=*}]=${kv#*=}; done
+  own=$((t[run_tick] - t[script_keys]))
+  row "$tick_figure" \
+    "$own without the key script's key, ${t[run_tick]} with it (its share ${t[script_keys]}); a whole scripted run ${t[instructions_per_tick]} a tick, its lines read and scheduled" \
+    "< 1,500 (limit: what a tick changes, a few sprites and at most one clock digit)" "$((own < 1500 ? 1 : 0))"
+  unset t
 else
-  row "$tick_figure" "failed" "< 6,000" 0
+  row "$tick_figure" "failed" "< 1,500" 0
 fi
 
 # ----------------------------------------------------------------------------------------
@@ -227,28 +235,35 @@ else
       "< 0.2 %" "$(awk -v c="$menu_cpu" 'BEGIN { print (c < 0.2) ? 1 : 0 }')"
   done
 
-  # Menu key to picture: Down and Up pressed through XTest, each timed to the window's
-  # changed picture (DAMAGE events), 200 presses between the clock's changes.
-  echo "60000 close" >"$work/keys.keys"
-  start_game keys.keys --mute
+  # Menu key to picture with the audio device: Down and Up pressed through XTest, each timed
+  # to the window's first changed picture that is not the clock's (DAMAGE events), 200
+  # presses at random moments and 200 at 0–16 ms after the clock's change (about 4 minutes).
+  # The limit is one display refresh: what a present held to the refresh's pace would cost.
+  echo "bench: menu key to picture (about 4 minutes)" >&2
+  echo "330000 close" >"$work/keys.keys"
+  start_game keys.keys
   xdotool search --sync --onlyvisible --name '^DURLO$' >/dev/null
   sleep 1
-  if answer=$("$build/bench/durlo_key_to_picture" DURLO 200); then
-    declare -A k=()
-    for kv in $answer; do k[${kv%%=*}]=${kv#*=}; done
+  presses=200
+  [ "${1:-}" = "--quick" ] && presses=34
+  if answer=$("$build/bench/durlo_key_to_picture" DURLO "$presses"); then
     kill -TERM "$game_pid" 2>/dev/null || true
     finish_game
     refresh_ms=$(sed -n 's/.*refresh \([0-9.]*\) Hz.*/\1/p' "$work/trace.txt")
     refresh_ms=$(awk -v hz="${refresh_ms:-60}" 'BEGIN { printf "%.1f", 1000 / hz }')
-    row "window: menu key to picture (${k[presses]} presses, XTest)" \
-      "median ${k[median_ms]} ms, 90 % ${k[p90_ms]} ms, worst ${k[worst_ms]} ms" \
-      "median < 3 ms, worst < $refresh_ms ms" \
-      "$(awk -v m="${k[median_ms]}" -v w="${k[worst_ms]}" -v r="$refresh_ms" 'BEGIN { print (m < 3 && w < r) ? 1 : 0 }')"
-    unset k
+    while read -r set fields; do
+      declare -A k=()
+      for kv in $fields; do k[${kv%%=*}]=${kv#*=}; done
+      row "window: menu key to picture, audio device, ${k[presses]} presses $([ "$set" = random ] && echo "at random moments" || echo "0–16 ms after the clock's change")" \
+        "median ${k[median_ms]} ms, 90 % ${k[p90_ms]} ms, worst ${k[worst_ms]} ms (${k[worst_offset_ms]} ms after the clock's change; one refresh $refresh_ms ms)" \
+        "median < 1 ms, worst < 4 ms" \
+        "$(awk -v m="${k[median_ms]}" -v w="${k[worst_ms]}" 'BEGIN { print (m < 1 && w < 4) ? 1 : 0 }')"
+      unset k
+    done <<<"$answer"
   else
     kill -TERM "$game_pid" 2>/dev/null || true
     finish_game
-    row "window: menu key to picture" "failed" "median < 3 ms" 0
+    row "window: menu key to picture" "failed" "median < 1 ms, worst < 4 ms" 0
   fi
 
   # CPU during a game of option 1 steered round the 2 × 2 square: 10 s of play.
@@ -262,20 +277,32 @@ else
     "< 1 %" "$(awk -v c="$game_cpu" 'BEGIN { print (c < 1) ? 1 : 0 }')"
   row "window: resident memory at its peak (a game)" "$resident MB" "< 40 MB" \
     "$((resident < 40 ? 1 : 0))"
-  latency=$(sed -n 's/.*latency \([0-9.]*\) ms by design, worst tone onset \([0-9.]*\) ms.*/\1 ms by design, tones start up to \2 ms late/p' "$work/trace.txt")
-  row "window: audio output latency (SDL dummy device)" "${latency:-no audio device}" "—"
+  # Every tone's onset against the bound the window promises: its designed latency plus how
+  # late the tone started must stay under 25 ms; and the device opened at least $2 times.
+  onset_row() {
+    local figure="$1" openings="$2" line
+    line=$(sed -n 's/.*latency \([0-9.]*\) ms by design, worst tone onset \([0-9.]*\) ms late of \([0-9]*\) tones, device opened \([0-9]*\) times.*/\1 \2 \3 \4/p' "$work/trace.txt")
+    if [ -z "$line" ]; then
+      row "$figure" "no audio device" "latency + lateness < 25 ms" 0
+      return
+    fi
+    read -r design late tones opened <<<"$line"
+    row "${figure/WAKES/$((opened - 1))}" \
+      "worst onset $late ms late of $tones tones (latency $design ms by design; one device buffer is the floor)" \
+      "latency + lateness < 25 ms" \
+      "$(awk -v d="$design" -v l="$late" -v t="$tones" -v o="$opened" -v n="$openings" \
+        'BEGIN { print (t > 0 && d + l < 25 && o >= n) ? 1 : 0 }')"
+  }
+  onset_row "window: tone onsets during a game (SDL dummy device)" 1
 
-  # The speaker's sleep: four games that end at once, each start tune after the silence of
-  # the wait after a game and the menu, in which the device closed.
-  awk 'BEGIN { t = 500; for (i = 0; i < 4; ++i) { printf "%d key Enter\n%d key Right\n", t, t + 2600; t += 9000 }
+  # The speaker's sleep: six games that end at once, each start tune after the silence of
+  # the end of the game before, in which the device closed: it wakes five times.
+  awk 'BEGIN { t = 500; for (i = 0; i < 6; ++i) { printf "%d key Enter\n%d key Right\n%d key Space\n", t, t + 2600, t + 6800; t += 7600 }
                printf "%d close\n", t }' >"$work/wake.keys"
+  echo "bench: the speaker's sleep (about 50 s)" >&2
   start_game wake.keys
   finish_game
-  woke=$(sed -n 's/.*, \([0-9]*\) wake-ups of the device, first tone after one \([0-9.]*\) ms late.*/\1 \2/p' "$work/trace.txt")
-  read -r wakes wake_late <<<"${woke:-0 0}"
-  row "window: first tone after the audio device woke, worst onset ($wakes openings, dummy)" \
-    "$wake_late ms late" "< 25 ms (the latency bound)" \
-    "$(awk -v l="$wake_late" -v w="$wakes" 'BEGIN { print (w > 1 && l < 25) ? 1 : 0 }')"
+  onset_row "window: tone onsets of six games, the speaker woken WAKES times (≥ 5; dummy)" 6
 fi
 
 # ----------------------------------------------------------------------------------------

@@ -1,13 +1,18 @@
 // Menu key to picture: presses Down and Up in turn in the game's window through XTest and
-// times each press to the next change of the window's picture, which the X server reports
-// through the DAMAGE extension (no polling of the picture, so the measurement costs the
-// game nothing). The clock of the status row changes the picture once a second as well: a
-// press is made only between 100 and 800 ms after such a change, and its own change must
-// come before the next is due.
+// times each press to the first change of the window's picture that is not the clock's,
+// which the X server reports through the DAMAGE extension as the rectangles the game sent
+// (no polling of the picture, so the measurement costs the game nothing). The clock of the
+// status row, on the picture's 24th text row, changes the picture once a second as well.
+// Two sets of presses:
+//   - at random moments, a random 0–250 ms after the last press's picture settled;
+//   - at chosen offsets after the clock's change, 0, 1, … 16 ms in turn: the presses that
+//     meet a picture shown a moment before.
 //
 //     durlo_key_to_picture WINDOW_NAME PRESSES
 //
-// Prints one line: presses=N median_ms=… p90_ms=… worst_ms=…
+// Prints one line for each set, with how long after the clock's change its worst press came:
+//   random presses=N median_ms=… p90_ms=… worst_ms=… worst_offset_ms=…
+//   offsets presses=N median_ms=… p90_ms=… worst_ms=… worst_offset_ms=…
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -19,7 +24,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,24 +54,87 @@ Window findWindow(Display* display, Window under, const char* name) {
   return found;
 }
 
-// Waits up to `ms` for the next damage of the window; false when none came.
-bool nextDamage(Display* display, int damageEvent, Damage damage, double ms) {
-  const Clock::time_point start = Clock::now();
-  for (;;) {
-    while (XPending(display)) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == damageEvent + XDamageNotify) {
-        XDamageSubtract(display, damage, None, None);
-        return true;
-      }
-    }
-    const double left = ms - msSince(start);
-    if (left <= 0) return false;
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(left) + 1);
+// What changed in the window: the clock's row, or something else.
+enum class Change { none, clock, other };
+
+class Picture {
+ public:
+  Picture(Display* display, Window window, int damageEvent)
+      : display_(display), damageEvent_(damageEvent) {
+    damage_ = XDamageCreate(display, window, XDamageReportRawRectangles);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
+    // The picture's 4:3 area, and in it the 24th of the 25 text rows, where the clock is.
+    const double shown = std::min<double>(height, width * 3.0 / 4.0);
+    clockTop_ = (height - shown) / 2 + shown * 22.5 / 25;
+    clockBottom_ = (height - shown) / 2 + shown * 24.5 / 25;
+    XSync(display, False);
   }
-}
+
+  // Waits up to `ms` for the next change of the window; none when none came.
+  Change next(double ms) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+      while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type != damageEvent_ + XDamageNotify) continue;
+        const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+        if (notify.area.y < clockTop_ || notify.area.y + notify.area.height > clockBottom_)
+          return Change::other;
+        lastClock_ = Clock::now();
+        return Change::clock;
+      }
+      const double left = ms - msSince(start);
+      if (left <= 0) return Change::none;
+      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(left) + 1);
+    }
+  }
+  // Waits up to `ms` for the next change that is `wanted`; false when none came.
+  bool nextOf(Change wanted, double ms) {
+    const Clock::time_point start = Clock::now();
+    for (double left = ms; left > 0; left = ms - msSince(start)) {
+      if (next(left) == wanted) return true;
+    }
+    return false;
+  }
+  // When the clock's row changed last.
+  Clock::time_point lastClock() const { return lastClock_; }
+  // Lets `ms` pass, taking in every change meanwhile.
+  void settle(double ms) {
+    const Clock::time_point start = Clock::now();
+    for (double left = ms; left > 0; left = ms - msSince(start)) next(left);
+  }
+
+ private:
+  Display* display_;
+  int damageEvent_;
+  Damage damage_ = 0;
+  double clockTop_ = 0, clockBottom_ = 0;
+  Clock::time_point lastClock_ = Clock::now();
+};
+
+struct Figures {
+  std::vector<double> times;
+  double worstOffset = 0;
+
+  void add(double ms, double offset) {
+    if (times.empty() || ms > *std::max_element(times.begin(), times.end())) worstOffset = offset;
+    times.push_back(ms);
+  }
+  void print(const char* set) {
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double share) {
+      return times[std::min(times.size() - 1,
+                            static_cast<std::size_t>(share * static_cast<double>(times.size())))];
+    };
+    std::printf("%s presses=%zu median_ms=%.2f p90_ms=%.2f worst_ms=%.2f worst_offset_ms=%.1f\n",
+                set, times.size(), at(0.5), at(0.9), times.back(), worstOffset);
+  }
+};
 
 }  // namespace
 
@@ -87,50 +157,46 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetInputFocus(display, window, RevertToParent, CurrentTime);
-  const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+  Picture picture(display, window, eventBase);
   const KeyCode keys[2] = {XKeysymToKeycode(display, XK_Down), XKeysymToKeycode(display, XK_Up)};
-  XSync(display, False);
-
-  std::vector<double> times;
-  Clock::time_point lastChange = Clock::now();
-  while (static_cast<int>(times.size()) < presses) {
-    // Settle on the clock's change, then press inside the quiet part of its second.
-    while (nextDamage(display, eventBase, damage, 0)) lastChange = Clock::now();
-    const double sinceChange = msSince(lastChange);
-    if (sinceChange < 100) {
-      if (nextDamage(display, eventBase, damage, 100 - sinceChange)) lastChange = Clock::now();
-      continue;
-    }
-    if (sinceChange > 800) {
-      if (!nextDamage(display, eventBase, damage, 5000)) {
-        std::fprintf(stderr, "durlo_key_to_picture: the clock stopped changing the picture\n");
-        return 1;
-      }
-      lastChange = Clock::now();
-      continue;
-    }
-    const KeyCode key = keys[times.size() % 2];
-    const Clock::time_point pressed = Clock::now();
+  int pressed = 0;
+  // One press, timed to its picture; then the picture settles for 40 ms (more than a
+  // display refresh), so that what the press still changes is its own.
+  const auto press = [&](Figures& figures) {
+    const KeyCode key = keys[pressed++ % 2];
+    const Clock::time_point at = Clock::now();
+    const double offset = msSince(picture.lastClock());
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
-    if (!nextDamage(display, eventBase, damage, 100)) {
+    if (!picture.nextOf(Change::other, 100)) {
       std::fprintf(stderr, "durlo_key_to_picture: a press changed nothing within 100 ms\n");
+      std::exit(1);
+    }
+    figures.add(msSince(at), offset);
+    picture.settle(40);
+  };
+
+  std::mt19937 random(20231);
+  std::uniform_real_distribution<double> pause(0, 250);
+  Figures atRandom;
+  while (static_cast<int>(atRandom.times.size()) < presses) {
+    picture.settle(pause(random));
+    press(atRandom);
+  }
+  Figures atOffsets;
+  while (static_cast<int>(atOffsets.times.size()) < presses) {
+    if (!picture.nextOf(Change::clock, 2000)) {
+      std::fprintf(stderr, "durlo_key_to_picture: the clock stopped changing the picture\n");
       return 1;
     }
-    times.push_back(msSince(pressed));
-    // Apart from the next press by more than a display refresh; what the press still
-    // changes meanwhile is its own.
-    const Clock::time_point shown = Clock::now();
-    while (msSince(shown) < 40) nextDamage(display, eventBase, damage, 40 - msSince(shown));
+    const Clock::time_point changed = Clock::now();
+    const auto offset = static_cast<double>(atOffsets.times.size() % 17);
+    std::this_thread::sleep_until(changed + std::chrono::duration<double, std::milli>(offset));
+    press(atOffsets);
   }
-  std::sort(times.begin(), times.end());
-  const auto at = [&](double share) {
-    return times[std::min(times.size() - 1,
-                          static_cast<std::size_t>(share * static_cast<double>(times.size())))];
-  };
-  std::printf("presses=%zu median_ms=%.2f p90_ms=%.2f worst_ms=%.2f\n", times.size(), at(0.5),
-              at(0.9), times.back());
+  atRandom.print("random");
+  atOffsets.print("offsets");
   XCloseDisplay(display);
   return 0;
 }

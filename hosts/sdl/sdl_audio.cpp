@@ -15,25 +15,7 @@ namespace {
 constexpr int wantedRate = 48000;
 constexpr int wantedFrames = 256;  // 5.3 ms at 48 kHz
 constexpr double fullLevel = 0.2;  // of full scale; the corrected edges stay within ±1.1
-constexpr double rampSeconds = 0.0004;
-constexpr double renderMargin = 0.002;  // seconds beyond one buffer in the render delay
-// Further than this from the real clock (at the start, after the program was stopped) the
-// rendering jumps; closer, it follows it gently.
-constexpr double jumpSeconds = 0.1;
-constexpr double followRate = 0.02;
-
-// The PolyBLEP correction of a unit step at phase 0, for a phase advance of dt per sample.
-double polyBlep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1.0;
-  }
-  if (t > 1.0 - dt) {
-    t = (t - 1.0) / dt;
-    return t * t + t + t + 1.0;
-  }
-  return 0.0;
-}
+constexpr double hz = static_cast<double>(machine::timerHz);
 
 // Keeps the sound libraries from printing their complaints while the device is looked for
 // (ALSA lists every card it cannot open): a missing device is no error for the game, and
@@ -92,7 +74,7 @@ void SdlAudio::start() {
     fail("no audio");
     return;
   }
-  if (volume_ > 0) wake();
+  if (volume_ > 0) wake(timeline_.programTimeAt(monotonicNanoseconds()));
 }
 
 // No sound from here on, which the player is told once; the game goes on silent, at the same
@@ -107,22 +89,17 @@ void SdlAudio::fail(const char* what) {
 
 void SdlAudio::setVolume(double share) {
   volume_ = std::clamp(share, 0.0, 1.0);
-  if (volume_ > 0 && started_ && !tones_.empty()) wake();
+  // Closed, the tones are ours to look at.
+  if (volume_ > 0 && started_ && device_ == 0 && renderer_.holdsTones())
+    wake(timeline_.programTimeAt(monotonicNanoseconds()));
 }
 
 // Opens the default device for a tone, unless it is open already or there is none.
-bool SdlAudio::wake() {
+bool SdlAudio::wake(double from) {
   if (device_ != 0) return true;
   if (!started_) start();  // which opens the device itself when the volume is up
   if (failed_) return false;
   if (device_ != 0) return true;
-  // The callback starts afresh: it finds its place on the timeline again.
-  rendering_ = false;
-  level_ = 0;
-  phase_ = 0;
-  sounding_ = false;
-  onsetStart_ = -1;
-  afterWake_ = opened_ > 0;
   SDL_AudioSpec wanted{};
   wanted.freq = wantedRate;
   wanted.format = AUDIO_F32SYS;
@@ -144,6 +121,10 @@ bool SdlAudio::wake() {
   ++opened_;
   rate_ = obtained.freq;
   frames_ = obtained.samples;
+  {
+    const DeviceLock lock(device_);
+    renderer_.restart(rate_, frames_, from);
+  }
   const char* driver = SDL_GetCurrentAudioDriver();
   description_ = std::string(driver ? driver : "audio") + ", " + std::to_string(rate_) + " Hz, " +
                  std::to_string(frames_) + "-frame buffer";
@@ -154,10 +135,9 @@ bool SdlAudio::wake() {
 // Once the last tone has left the device and a short silence has passed, the device closes
 // and SDL's audio thread ends with it.
 void SdlAudio::sleepIfSilent(std::int64_t realNow) {
-  const double hz = static_cast<double>(machine::timerHz);
   const double now = timeline_.programTimeAt(realNow);
   if (device_ == 0) {  // the tones kept while muted, once they are over
-    std::erase_if(tones_, [now](const Tone& t) { return t.end < now; });
+    renderer_.forgetEndedBy(now);
     return;
   }
   if (volume_ > 0 && now < lastEnd_ + (latency() + silenceBeforeSleep) * hz) return;
@@ -174,23 +154,20 @@ SdlAudio::~SdlAudio() {
 // From a tone's program time to its first sample leaving the device, by design.
 double SdlAudio::latency() const {
   if (!played()) return 0;
-  const double buffer = static_cast<double>(frames_) / rate_;
-  return buffer + renderMargin + buffer;
+  return renderer_.delay() + static_cast<double>(frames_) / rate_;
 }
 
 // A tone of the timeline, kept until it has sounded; silences need nothing.
 void SdlAudio::schedule(const machine::ToneEntry& entry) {
   if (entry.frequency == 0 || entry.units <= 0) return;
-  if (volume_ > 0) wake();
   const auto start = static_cast<double>(entry.start);
-  const Tone tone{
+  if (volume_ > 0) wake(start);
+  const ToneRenderer::Tone tone{
       start, start + static_cast<double>(entry.units) * static_cast<double>(machine::soundUnit),
       static_cast<double>(entry.frequency)};
   lastEnd_ = std::max(lastEnd_, tone.end);
   const DeviceLock lock(device_);
-  auto at = std::upper_bound(tones_.begin(), tones_.end(), tone.start,
-                             [](double s, const Tone& t) { return s < t.start; });
-  tones_.insert(at, tone);
+  renderer_.add(tone);
 }
 
 // The break key or the end of the program: what sounds is cut, what waits is dropped.
@@ -198,66 +175,15 @@ void SdlAudio::silenceFrom(machine::Time from) {
   const auto cut = static_cast<double>(from);
   lastEnd_ = std::min(lastEnd_, cut);
   const DeviceLock lock(device_);
-  std::erase_if(tones_, [cut](const Tone& t) { return t.start >= cut; });
-  for (Tone& t : tones_) t.end = std::min(t.end, cut);
+  renderer_.silenceFrom(cut);
 }
 
-// SDL asks for the next samples.
+// SDL asks for the next samples (it holds the device lock while it calls back).
 void SdlAudio::callback(void* self, Uint8* stream, int length) {
   auto* audio = static_cast<SdlAudio*>(self);
-  audio->render(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
-}
-
-// The samples of the program time now being played, less one buffer of delay.
-void SdlAudio::render(float* out, int frames) {
-  // SDL holds the device lock while it calls back: tones_ is ours here.
-  const double hz = static_cast<double>(machine::timerHz);
-  const double perFrame = hz / rate_;
-  const double delay = (static_cast<double>(frames_) / rate_ + renderMargin) * hz;
-  const double target = timeline_.programTimeAt(monotonicNanoseconds()) - delay;
-  if (!rendering_ || std::abs(target - position_) > jumpSeconds * hz) {
-    position_ = target;
-    rendering_ = true;
-  } else {
-    position_ += (target - position_) * followRate;
-  }
-  while (!tones_.empty() && tones_.front().end <= position_) tones_.pop_front();
-  const double rampStep = 1.0 / (rampSeconds * rate_);
-  const double amplitude = fullLevel * volume_.load();
-  std::size_t index = 0;
-  for (int i = 0; i < frames; ++i) {
-    const double t = position_ + i * perFrame;
-    while (index < tones_.size() && tones_[index].end <= t) ++index;
-    const Tone* tone = index < tones_.size() && tones_[index].start <= t ? &tones_[index] : nullptr;
-    if (tone) {
-      if (!sounding_ || tone->start != onsetStart_) {
-        const double late = (t - tone->start) / hz;
-        worstOnset_ = std::max(worstOnset_.load(), late);
-        if (afterWake_) worstWakeOnset_ = std::max(worstWakeOnset_.load(), late);
-        afterWake_ = false;
-        onsetStart_ = tone->start;
-      }
-      frequency_ = tone->frequency;
-      sounding_ = true;
-      level_ = std::min(1.0, level_ + rampStep);
-    } else {
-      sounding_ = false;
-      level_ = std::max(0.0, level_ - rampStep);
-    }
-    if (level_ <= 0.0) {
-      out[i] = 0.0f;
-      phase_ = 0.0;
-      continue;
-    }
-    const double dt = std::min(frequency_ / rate_, 0.5);
-    double v = phase_ < 0.5 ? 1.0 : -1.0;
-    v += polyBlep(phase_, dt);
-    v -= polyBlep(std::fmod(phase_ + 0.5, 1.0), dt);
-    phase_ += dt;
-    if (phase_ >= 1.0) phase_ -= 1.0;
-    out[i] = static_cast<float>(amplitude * level_ * v);
-  }
-  position_ += frames * perFrame;
+  audio->renderer_.render(
+      reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)),
+      audio->timeline_.programTimeAt(monotonicNanoseconds()), fullLevel * audio->volume_.load());
 }
 
 }  // namespace hosts::sdl

@@ -4,12 +4,10 @@
 // Checklist of what it implements:
 // - renders what the timeline says and decides nothing: the tone queue's timing is the same
 //   with or without a device, and a missing or failing device leaves the game silent;
-// - a square wave with PolyBLEP-corrected edges at the device's own rate, so the high notes
-//   of the fanfare do not alias into a whine; gentle ramps where a tone starts or stops;
-// - a level well below full scale, which never clips, scaled by the player's volume (which
-//   changes the loudness and nothing else: the timeline stays the same);
-// - a small device buffer and a render delay of one buffer, for an output latency under
-//   25 ms (latency() tells the figure);
+// - the samples made by a ToneRenderer (a band-limited square wave, a render delay of one
+//   buffer) at the device's own rate, for an output latency under 25 ms (latency() tells
+//   the figure); a level well below full scale, which never clips, scaled by the player's
+//   volume (which changes the loudness and nothing else: the timeline stays the same);
 // - the callback follows the window's program time on the real clock, so a tone sounds when
 //   the program reaches it; it only takes the device lock for a moment, so nothing of the
 //   sound holds the window up;
@@ -23,13 +21,12 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "hosts/real_timeline.h"
+#include "hosts/sdl/tone_renderer.h"
 #include "machine/host.h"
 
 namespace hosts::sdl {
@@ -59,11 +56,10 @@ class SdlAudio : public machine::AudioSink {
   double latency() const;
   // What the device is, or why there is none.
   const std::string& description() const { return description_; }
-  // The largest delay seen between a tone's program time and its first rendered sample,
-  // in seconds (0 when none sounded yet).
-  double worstOnsetDelay() const { return worstOnset_.load(); }
-  // The same for the first tone after the device woke (opened after a sleep).
-  double worstWakeOnsetDelay() const { return worstWakeOnset_.load(); }
+  // The largest delay seen between a tone's designed moment and its first sample, in
+  // seconds, over every tone the device sounded; and how many it sounded.
+  double worstOnsetDelay() const { return renderer_.worstOnsetDelay(); }
+  int onsets() const { return renderer_.onsets(); }
 
   // The player's volume, from 0 (silent) to 1 (the full level); taken by the next samples.
   // At 0 the device sleeps; a volume above it wakes the device for the tones still to come.
@@ -73,13 +69,10 @@ class SdlAudio : public machine::AudioSink {
   void silenceFrom(machine::Time from) override;
 
  private:
-  struct Tone {
-    double start, end;  // program time, timer periods
-    double frequency;
-  };
   static void callback(void* self, Uint8* stream, int length);
-  void render(float* out, int frames);
-  bool wake();                  // opens the device if it sleeps; false when there is none
+  // Opens the device if it sleeps, for the tones from program time `from` on; false when
+  // there is none.
+  bool wake(double from);
   void fail(const char* what);  // tells once that there is no sound
 
   const RealTimeline& timeline_;
@@ -93,21 +86,9 @@ class SdlAudio : public machine::AudioSink {
   int frames_ = 0;
   std::string description_;
 
-  // Shared with the callback under the device lock.
-  std::deque<Tone> tones_;
-
-  // The callback's own state (reset whenever the device opens).
-  bool rendering_ = false;
-  bool afterWake_ = false;
-  double position_ = 0;  // program time of the next sample
-  double phase_ = 0;     // of the square wave, 0..1
-  double level_ = 0;     // gate, 0..1
-  double frequency_ = 0;
-  std::atomic<double> worstOnset_ = 0;
+  // The tones and the samples, shared with the callback under the device lock.
+  ToneRenderer renderer_;
   std::atomic<double> volume_ = 1;
-  std::atomic<double> worstWakeOnset_ = 0;
-  double onsetStart_ = -1;
-  bool sounding_ = false;
 };
 
 }  // namespace hosts::sdl

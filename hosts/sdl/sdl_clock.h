@@ -5,7 +5,8 @@
 //   deadline (the start plus program time), in one sleep on the event queue: no busy loop,
 //   no chain of short sleeps that drift;
 // - while it waits it handles the window's events and shows the picture when the screen
-//   changed, at most once per display refresh and not at all while nothing changed;
+//   changed, at the pace hosts::Presenter keeps (at once, one a refresh while changes come
+//   in a row) and not at all while nothing changed;
 // - a key is stamped with the first whole millisecond of program time after the start of
 //   the wait it arrived in, and reaches the buffer in the wait that reaches that time, in
 //   the order of arrival: a recording of the stamps replays headless as the same game;

@@ -65,11 +65,10 @@ void SdlHost::report(std::int64_t startedAt) const {
                1e9 / static_cast<double>(window_.refreshPeriod()));
   if (audio_.played()) {
     std::fprintf(stderr,
-                 "durlo: audio %s, latency %.1f ms by design, worst tone onset %.1f ms late, "
-                 "%d wake-ups of the device, first tone after one %.1f ms late\n",
+                 "durlo: audio %s, latency %.1f ms by design, worst tone onset %.1f ms late "
+                 "of %d tones, device opened %d times\n",
                  audio_.description().c_str(), audio_.latency() * 1e3,
-                 audio_.worstOnsetDelay() * 1e3, audio_.wakeUps(),
-                 audio_.worstWakeOnsetDelay() * 1e3);
+                 audio_.worstOnsetDelay() * 1e3, audio_.onsets(), audio_.wakeUps());
   } else if (audio_.description().empty()) {
     std::fprintf(stderr, "durlo: audio device never opened (muted, or nothing sounded)\n");
   } else {

@@ -4,8 +4,9 @@
 // Checklist of what it implements:
 // - every wait advances program time by exactly its length and sleeps through the browser's
 //   event loop until the real deadline: no busy loop; the page wakes it early for an event;
-// - while it waits it shows the picture when the screen changed, at most once per display
-//   refresh and not at all while nothing changed, and again when the canvas changed size;
+// - while it waits it shows the picture when the screen changed, at the pace hosts::Presenter
+//   keeps (at once, one a refresh while changes come in a row) and not at all while nothing
+//   changed, and again when the canvas changed size;
 // - a key is stamped with the first whole millisecond of program time after the start of the
 //   wait it arrived in and reaches the buffer in the wait that reaches that time, in the
 //   order of arrival: a recording of the stamps replays headless as the same game;

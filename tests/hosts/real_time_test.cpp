@@ -68,16 +68,36 @@ TEST_F(Presenting, TheFirstPictureAtOnceThenNothingWhileTheScreenStandsStill) {
   EXPECT_EQ(presenter.wakeBy(50 * refresh), 50 * refresh) << "no reason to wake early";
 }
 
-TEST_F(Presenting, AChangeIsShownWithinOneRefreshAndAtMostOncePerRefresh) {
+// The clock's text turned and was shown after a quiet spell; a key's change a millisecond
+// later is shown at once, not a refresh after the clock's picture. A third picture in the
+// same refresh waits for the next.
+TEST_F(Presenting, AChangeRightAfterALonePictureIsShownAtOnce) {
   presenter.presentIfDue(refresh);
   screen.setPixel(0, 0, 3);
   EXPECT_TRUE(presenter.wanted());
-  EXPECT_EQ(presenter.wakeBy(50 * refresh), 2 * refresh);
-  presenter.presentIfDue(refresh + refresh / 2);  // too soon after the last picture
-  EXPECT_EQ(display.shown.size(), 1u);
-  presenter.presentIfDue(2 * refresh);
+  EXPECT_EQ(presenter.wakeBy(50 * refresh), refresh) << "free to go now";
+  presenter.presentIfDue(refresh + 1'000'000);
   EXPECT_EQ(display.shown, (std::vector<int>{0, 3}));
+  screen.setPixel(0, 0, 1);
+  EXPECT_EQ(presenter.wakeBy(50 * refresh), 2 * refresh);
+  presenter.presentIfDue(refresh + 2'000'000);  // too soon after two pictures
+  EXPECT_EQ(display.shown.size(), 2u);
+  presenter.presentIfDue(2 * refresh);
+  EXPECT_EQ(display.shown, (std::vector<int>{0, 3, 1}));
   EXPECT_EQ(presenter.firstPresent(), refresh);
+}
+
+// A change every millisecond (an animation drawn between short waits) is shown once a
+// refresh, whatever the phase.
+TEST_F(Presenting, ChangesInARowAreShownOnceARefresh) {
+  constexpr std::int64_t ms = 1'000'000;
+  constexpr int refreshes = 100;
+  for (std::int64_t t = refresh; t < (refreshes + 1) * refresh; t += ms) {
+    screen.setPixel(0, 0, static_cast<int>(t / ms % 4));
+    presenter.presentIfDue(t);
+  }
+  EXPECT_GE(display.shown.size(), static_cast<std::size_t>(refreshes));
+  EXPECT_LE(display.shown.size(), static_cast<std::size_t>(refreshes + 1));
 }
 
 TEST_F(Presenting, APictureTheDisplayLostIsShownAgainUnchanged) {

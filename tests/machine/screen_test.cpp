@@ -334,7 +334,7 @@ TEST(ScreenSprites, ASpriteReachingBeyondTheScreenFailsWith5AndDrawsNothing) {
 TEST(ScreenSprites, ASpriteWhoseRowsAreShortFailsWith5) {
   Screen screen;
   const std::uint8_t bytes[1] = {0xFF};
-  const machine::Sprite broken{8, 2, bytes};  // needs two bytes
+  const machine::Sprite broken{8, 2, bytes, {}};  // needs two bytes
   EXPECT_EQ(failureOf([&] { screen.putSprite(0, 0, broken, SpriteAction::overwrite); }), 5);
   EXPECT_TRUE(paintedPoints(screen).empty());
 }

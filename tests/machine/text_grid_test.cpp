@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/font.h"
+#include "machine/test_sprite.h"
 #include "support/test_support.h"
 
 namespace {
@@ -331,6 +332,44 @@ TEST_F(TextGridTest, ReprintingTheSameTextLeavesTheGenerationAlone) {
   text.locate(24, 31);
   text.printText("13:05:08");
   EXPECT_GT(screen.generation(), printed);
+}
+
+// The clock's text printed again after something else drew over its cells (a sprite, a line,
+// a scroll of the rows above, a cleared screen, an eight-pixel cell) shows whole again, its
+// cursor where a print leaves it: a reprint that finds its cells unchanged draws nothing, one
+// that finds them drawn over draws them.
+TEST_F(TextGridTest, ATextReprintedOverWhatDrewOnItsCellsShowsAgain) {
+  const testing_support::TestSprite sprite{"3333", "3333"};
+  const std::pair<const char*, std::function<void(Screen&, TextGrid&)>> overdraws[] = {
+      {"sprite",
+       [&](Screen& s, TextGrid&) {
+         s.putSprite(8 * 31 + 2, 8 * 22 + 3, sprite.sprite(), machine::SpriteAction::xorAction);
+       }},
+      {"line", [](Screen& s, TextGrid&) { s.drawLine(0, 8 * 22 + 4, 319, 8 * 22 + 4, 1); }},
+      {"cell", [](Screen& s, TextGrid&) { s.putCharacterCell(8 * 33, 8 * 22, {}); }},
+      {"scroll",
+       [](Screen&, TextGrid& t) {
+         t.locate(24, 1);
+         t.printLine("");
+       }},
+      {"clear", [](Screen&, TextGrid& t) { t.clearScreen(); }},
+  };
+  for (const auto& [name, overdraw] : overdraws) {
+    Screen shown;
+    TextGrid grid{shown, assets::cp437Font(), [] {}};
+    grid.locate(24, 31);
+    grid.printText("99:99:99");  // what scrolls into row 23
+    grid.locate(23, 31);
+    grid.printText("13:05:07");
+    overdraw(shown, grid);
+    grid.locate(23, 31);
+    grid.printText("13:05:07");
+    EXPECT_EQ(Cell(grid.cursorRow(), grid.cursorColumn()), (Cell{23, 39})) << name;
+    for (int k = 0; k < 8; ++k) {
+      EXPECT_EQ(cellOf(shown, 23, 31 + k), glyphOf(static_cast<std::uint8_t>("13:05:07"[k])))
+          << name << ", column " << 31 + k;
+    }
+  }
 }
 
 }  // namespace
