@@ -1,6 +1,8 @@
 #include "app/program.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 
 #include "app/error_handler.h"
 #include "app/options_menu.h"
@@ -11,6 +13,7 @@
 #include "game/state.h"
 #include "records/end_of_game.h"
 #include "records/records_file.h"
+#include "records/records_merge.h"
 
 namespace app {
 
@@ -63,20 +66,28 @@ void startUp(game::Program& p) {
   }
 }
 
-// The window was closed: a game that is beating its record keeps its line, and the file is
-// written if any record was passed in the run (this one included, even when the close came
-// during its record fanfare, before the game noted the record). Nothing here waits. Like
-// every function that catches, it stays out of line: the page catches only in functions it
-// names (machine/web/CMakeLists.txt).
+// The program running now, whose records a host may keep before it ends.
+const game::Program* running = nullptr;
+
+// Whether a close now keeps records: when any was passed in the run, this game's included,
+// even when the close comes during its record fanfare, before the game noted the record. The
+// line of a game that is beating its record goes into `lines`.
+bool closeKeepsRecords(const game::Program& p, std::array<std::string, 6>& lines) {
+  bool passed = p.state.recordsChanged != 0;
+  if (p.state.gameInProgress && records::beatsRecord(p)) {
+    lines[p.state.gameOption] = records::newRecordLine(p);
+    passed = true;
+  }
+  return passed;
+}
+
+// The window was closed: the records are written if a close keeps them. Nothing here waits.
+// Like every function that catches, it stays out of line: the page catches only in functions
+// it names (hosts/web/CMakeLists.txt).
 [[noreturn, gnu::noinline]] void closeProgram(game::Program& p) {
   int status = 0;
   try {
-    bool passed = p.state.recordsChanged != 0;
-    if (p.state.gameInProgress && records::beatsRecord(p)) {
-      p.state.recordLines[p.state.gameOption] = records::newRecordLine(p);
-      passed = true;
-    }
-    if (passed) records::writeRecordsFile(p);
+    if (closeKeepsRecords(p, p.state.recordLines)) records::writeRecordsFile(p);
   } catch (const machine::Failure& failure) {
     std::fprintf(stderr, "durlo: the records could not be written to %s (error %d)\n",
                  records::recordsFileName, failure.number());
@@ -92,6 +103,7 @@ void startUp(game::Program& p) {
 // out of line.
 [[gnu::noinline]] int runProgram(machine::Machine& m) {
   game::Program p{m, {}, nullptr};
+  running = &p;
   int status = 1;
   try {
     try {
@@ -104,7 +116,15 @@ void startUp(game::Program& p) {
   } catch (const machine::ProgramEnd& end) {
     status = end.status();
   }
+  running = nullptr;
   return status;
+}
+
+std::optional<std::string> recordsToKeep() {
+  if (!running) return std::nullopt;
+  game::State state = running->state;
+  if (!closeKeepsRecords(*running, state.recordLines)) return std::nullopt;
+  return records::recordsFileImage(state);
 }
 
 }  // namespace app

@@ -1,6 +1,9 @@
 // The program's entry: start-up and the cycle of stages.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "machine/machine.h"
 
 namespace app {
@@ -9,5 +12,11 @@ namespace app {
 // until the quit entry, the error handler or the closing of the window. Returns the exit
 // status: 0 after the quit entry or a close, 1 when the error handler ended the program.
 int runProgram(machine::Machine& m);
+
+// The records file a close of the running program would write now (its 128 bytes), or nothing
+// when no record was passed in the run or no program runs: for a host that keeps the records as
+// soon as they are won, as a page must, which the browser may end without a word. Between two
+// of the program's steps only (it reads the program's state).
+std::optional<std::string> recordsToKeep();
 
 }  // namespace app

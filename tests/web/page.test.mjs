@@ -4,8 +4,8 @@ import { after, afterEach, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import {
-  launchBrowser, pictureDifference, programEnd, programTime, runNative, shippedRecords,
-  startServer, statusClock, storedRecords,
+  assertShot, launchBrowser, pictureDifference, programEnd, programTime, replayNow, runNative,
+  shippedRecords, shoot, startServer, statusClock, storedRecords, withShots,
 } from "./support.mjs";
 
 const header = "# durlo keys, clock 13:05:07, date 03-05-1987\n";
@@ -42,27 +42,6 @@ after(async () => {
   served?.server.close();
 });
 
-// The page's shot `name` is the native one, pixel for pixel (leaving out `mask`).
-async function assertShot(page, name, native, mask = null) {
-  const shot = await page.evaluate((n) => window.durloPage.shot(n), name);
-  assert.ok(shot, `the page took no shot ${name}`);
-  assert.equal(pictureDifference(shot.rgb, native.shots.get(name), mask), null, name);
-}
-
-// A page's recording with shots put in at the program times the page took them.
-function withShots(recording, shots) {
-  const lines = recording.trimEnd().split("\n");
-  for (const [name, milliseconds] of shots) {
-    let i = lines.findIndex((l) => /^\d+ /.test(l) && Number(l.split(" ")[0]) > milliseconds);
-    if (i < 0) i = lines.length;
-    lines.splice(i, 0, `${milliseconds} shot ${name}`);
-  }
-  return lines.join("\n") + "\n";
-}
-
-// A shot taken by the page now, and its program time.
-const shoot = async (page, name) =>
-  [name, (await page.evaluate((n) => window.durloPage.shoot(n), name)).milliseconds];
 
 test("a key script's title, menu and typed name are the native shots", async () => {
   const native = runNative(menuScript, shippedRecords());
@@ -302,11 +281,6 @@ test("a record is kept across leaving the page mid-game and across a reload", as
   await context.close();
 });
 
-// The page's recording so far, with `shots` put in, replayed natively over `records`.
-async function replayNow(page, shots, records) {
-  const recording = await page.evaluate(() => window.durloPage.recording());
-  return runNative(withShots(recording, shots), records);
-}
 
 test("a damaged stored file plays as natively, and restore brings back the shipped one",
      async () => {
@@ -318,8 +292,8 @@ test("a damaged stored file plays as natively, and restore brings back the shipp
   await programTime(page, 1500);
   let shots = [await shoot(page, "damaged.png")];
   await assertShot(page, "damaged.png", await replayNow(page, shots, damaged), statusClock);
-  await page.click("#restore");
-  await page.waitForLoadState("load");
+  page.once("dialog", (d) => d.accept());
+  await Promise.all([page.waitForEvent("load"), page.click("#restore")]);
   await programTime(page, 1500);
   assert.equal(await storedRecords(page), null, "restored: the shipped file as on a first visit");
   shots = [await shoot(page, "restored.png")];

@@ -316,14 +316,28 @@
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else $("screen-area").requestFullscreen().catch(() => say("This browser refused full screen."));
+    else {
+      // On a touch screen the pad stays beside the picture.
+      const whole = document.body.classList.contains("touch") ? document.documentElement
+                                                              : $("screen-area");
+      whole.requestFullscreen().catch(() => say("This browser refused full screen."));
+    }
   }
 
   const held = new Set();  // the codes of the keys down that went to the game
+  // A key down for the game, as the keyboard gives it: touch controls press the same keys.
+  function pressKey(code, key, modifiers = 0) {
+    held.add(code);
+    push({ kind: kind.keyDown, code, text: key, modifiers });
+  }
+  // Keys that a phone's keyboard sends without their place on a keyboard (an empty `code`).
+  const placeless = new Set(["Enter", "Backspace", "Tab", "ArrowUp", "ArrowDown", "ArrowLeft",
+                             "ArrowRight"]);
   window.addEventListener("keydown", (e) => {
     if (e.target instanceof HTMLInputElement) return;
     unlockAudio();
-    if (e.code === "F11" || ((e.code === "Enter" || e.code === "NumpadEnter") && e.altKey)) {
+    const code = e.code || (placeless.has(e.key) ? e.key : "");
+    if (code === "F11" || ((code === "Enter" || code === "NumpadEnter") && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
       return;
@@ -334,28 +348,108 @@
       return;
     }
     // Keys whose text is still to be composed go to the typing field as they are.
-    if (e.key === "Dead" || e.key === "Process" || e.isComposing || e.metaKey || e.code === "F12")
+    if (e.key === "Dead" || e.key === "Process" || e.key === "Unidentified" || e.isComposing ||
+        e.metaKey || code === "F12")
       return;
     e.preventDefault();
     // The game repeats a held key at the PC's own rate; the browser's repeats give nothing.
     if (e.repeat) return;
-    held.add(e.code);
-    push({ kind: kind.keyDown, code: e.code, text: e.key, modifiers: modifierBits(e) });
+    pressKey(code, e.key, modifierBits(e));
   });
   // A key let go, or every held one when the page loses the keyboard (no key up comes then).
   const release = (code) => {
     if (held.delete(code)) push({ kind: kind.keyUp, code });
   };
-  window.addEventListener("keyup", (e) => release(e.code));
+  window.addEventListener("keyup", (e) => release(e.code || (placeless.has(e.key) ? e.key : "")));
   window.addEventListener("blur", () => held.forEach(release));
+  // A key pressed and let go at once, as a tap or a swipe gives it.
+  const tapKey = (code) => {
+    pressKey(code, code);
+    release(code);
+  };
   typing.addEventListener("input", (e) => {
-    if (!e.isComposing && e.data) push({ kind: kind.text, text: e.data });
+    // A phone's keyboard may give its Enter as a line break typed.
+    if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") tapKey("Enter");
+    else if (!e.isComposing && e.data) push({ kind: kind.text, text: e.data });
     if (!e.isComposing) typing.value = "";
   });
   typing.addEventListener("compositionend", (e) => {
     if (e.data) push({ kind: kind.text, text: e.data });
     typing.value = "";
   });
+  // --- touch: a swipe on the picture is the arrow key of its direction, sent the moment the
+  // finger has moved far enough (and again for each further stretch, so that a quick player
+  // turns twice in one move); a tap is Enter. The pad's buttons are keys held while pressed.
+  // The game gets the key stream a keyboard gives, recorded and replayed as keys.
+  const swipeDistance = 24;  // CSS pixels of one swipe
+  const tapDistance = 12;  // a finger that moved less taps
+  const touches = new Map();  // pointer → where its swipe stands
+  canvas.addEventListener("pointerdown", (e) => {
+    if (e.pointerType === "mouse") return;
+    unlockAudio();
+    e.preventDefault();
+    touches.set(e.pointerId, { x: e.clientX, y: e.clientY, x0: e.clientX, y0: e.clientY,
+                               swiped: false });
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    const t = touches.get(e.pointerId);
+    if (!t) return;
+    e.preventDefault();
+    const dx = e.clientX - t.x, dy = e.clientY - t.y;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < swipeDistance) return;
+    tapKey(Math.abs(dx) > Math.abs(dy) ? (dx > 0 ? "ArrowRight" : "ArrowLeft")
+                                       : (dy > 0 ? "ArrowDown" : "ArrowUp"));
+    Object.assign(t, { x: e.clientX, y: e.clientY, swiped: true });
+  });
+  canvas.addEventListener("pointerup", (e) => {
+    const t = touches.get(e.pointerId);
+    if (!t) return;
+    touches.delete(e.pointerId);
+    if (!t.swiped && Math.hypot(e.clientX - t.x0, e.clientY - t.y0) < tapDistance) tapKey("Enter");
+  });
+  canvas.addEventListener("pointercancel", (e) => touches.delete(e.pointerId));
+  for (const button of document.querySelectorAll("#pad [data-key]")) {
+    const code = button.dataset.key;
+    button.addEventListener("pointerdown", (e) => {
+      e.preventDefault();  // the game keeps the keyboard
+      unlockAudio();
+      button.setPointerCapture?.(e.pointerId);
+      pressKey(code, code);
+    });
+    for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
+      button.addEventListener(type, () => release(code));
+  }
+  // The letters come from the phone's own keyboard, through the typing field, which opens it
+  // only when asked for (a tap on the picture leaves it closed).
+  const touchDevice = navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
+  const closedKeyboard = () => {
+    if (document.body.classList.contains("touch")) typing.inputMode = "none";
+  };
+  typing.addEventListener("blur", closedKeyboard);
+  $("letters").addEventListener("pointerdown", (e) => e.preventDefault());
+  $("letters").addEventListener("click", () => {
+    typing.inputMode = "text";
+    typing.blur();
+    typing.focus({ preventScroll: true });
+  });
+  function setPad(on) {
+    document.body.classList.toggle("touch", on);
+    $("pad").hidden = !on;
+    $("show-pad").setAttribute("aria-pressed", String(on));
+    $("controls").classList.toggle("folded", on);
+    $("more").setAttribute("aria-expanded", "false");
+    typing.inputMode = on ? "none" : "text";
+  }
+  $("show-pad").addEventListener("click", () => {
+    setPad(!document.body.classList.contains("touch"));
+    keepSetting("durlo.pad", document.body.classList.contains("touch") ? 1 : 0);
+  });
+  $("more").addEventListener("pointerdown", (e) => e.preventDefault());
+  $("more").addEventListener("click", () => {
+    const open = $("controls").classList.toggle("folded") === false;
+    $("more").setAttribute("aria-expanded", String(open));
+  });
+
   const focusTyping = () => typing.focus({ preventScroll: true });
   document.addEventListener("pointerdown", () => {
     unlockAudio();
@@ -417,17 +511,45 @@
   window.addEventListener("pagehide", () => {
     if (!ended) push({ kind: kind.leave });
   });
+  // A hidden page may be ended by the browser without a word: a record won is kept first.
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) keepRecords();
+  });
 
   // --- the records file in the page's storage, byte for byte
+  // The file that a restore or an import replaced, for one undo (JSON: the stored text, or
+  // null for none, the shipped file); a stored value that could not be read, kept aside.
+  const previousKey = "durlo.rec.previous";
+  const damagedKey = "durlo.rec.damaged";
   let skipSave = false;
+  const told = new Set();  // what the player was told about the storage, once each
+  const tellOnce = (what, text) => {
+    if (!told.has(what)) say(text);
+    told.add(what);
+  };
   const toBase64 = (bytes) => btoa(String.fromCharCode(...bytes));
   const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
   function storedRecords() {
+    let text;
     try {
-      const text = localStorage.getItem(storageKey);
-      return text === null ? null : fromBase64(text);
+      text = localStorage.getItem(storageKey);
     } catch (e) {
-      say("The browser's storage is disabled: records will not be kept after this visit.");
+      tellOnce("disabled",
+               "The browser's storage is disabled: records will not be kept after this visit.");
+      return null;
+    }
+    if (text === null) return null;
+    try {
+      return fromBase64(text);
+    } catch (e) {
+      // Kept aside before anything replaces it, so that nothing is lost.
+      try {
+        if (localStorage.getItem(damagedKey) === null) localStorage.setItem(damagedKey, text);
+      } catch (e2) {
+        // the storage went meanwhile: the value stays where it is
+      }
+      tellOnce("damaged", "The records stored in this browser are damaged: the game starts " +
+               `from the shipped ones, and the damaged value is kept aside (${damagedKey}).`);
       return null;
     }
   }
@@ -436,12 +558,21 @@
     try {
       localStorage.setItem(storageKey, toBase64(bytes));
     } catch (e) {
-      say("The records could not be kept: the browser's storage is full or disabled.");
+      tellOnce("full", "The records could not be kept: the browser's storage is full or disabled.");
     }
   }
-  function replaceRecords(bytes) {
+  // The records the running game would keep if it ended now, into the storage.
+  const keepRecords = () => {
+    if (started && !ended && !query.has("flat")) Module._durlo_keep_records();
+  };
+  // Replaces the stored records by `bytes` (null: the shipped file), once the player agreed,
+  // keeping what they replace for one undo; the page starts again on them.
+  function replaceRecords(bytes, question) {
+    if (!confirm(`${question}\nThe records kept now can be brought back once with "Undo".`))
+      return;
     skipSave = true;
     try {
+      localStorage.setItem(previousKey, JSON.stringify(localStorage.getItem(storageKey)));
       if (bytes) localStorage.setItem(storageKey, toBase64(bytes));
       else localStorage.removeItem(storageKey);
     } catch (e) {
@@ -451,12 +582,37 @@
     }
     location.reload();
   }
+  function undoReplace() {
+    skipSave = true;
+    try {
+      const previous = JSON.parse(localStorage.getItem(previousKey));
+      if (previous === null) localStorage.removeItem(storageKey);
+      else localStorage.setItem(storageKey, previous);
+      localStorage.removeItem(previousKey);
+    } catch (e) {
+      skipSave = false;
+      say("The records replaced last could not be brought back.");
+      return;
+    }
+    location.reload();
+  }
+  $("undo").hidden = setting(previousKey, null) === null;
+  $("undo").addEventListener("click", undoReplace);
   function currentRecords() {
     return storedRecords() || Module.FS.readFile("/shipped/durlo.rec");
   }
+  // Whether `bytes` are laid out as the game writes its records: a speed byte, then five lines
+  // of a three-digit score, " »", a name and a date dd·mm·yy.
+  const wellFormed = (bytes) => [0, 1, 2, 3, 4].every((option) => {
+    const line = bytes.subarray(1 + 23 * option, 24 + 23 * option);
+    const digits = (from, to) => Array.from(line.subarray(from, to)).every((c) => c >= 48 && c <= 57);
+    return digits(0, 3) && line[3] === 32 && line[4] === 175 && line[14] === 32 &&
+           digits(15, 17) && line[17] === 250 && digits(18, 20) && line[20] === 250 && digits(21, 23);
+  });
 
   $("export").addEventListener("click", () =>
     download("durlo.rec", new Blob([currentRecords()], { type: "application/octet-stream" })));
+  $("import-button").addEventListener("click", () => $("import").click());
   $("import").addEventListener("change", async (e) => {
     const file = e.target.files[0];
     e.target.value = "";
@@ -466,9 +622,14 @@
           `this one has ${file.size}. Nothing was changed.`);
       return;
     }
-    replaceRecords(new Uint8Array(await file.arrayBuffer()));
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    replaceRecords(bytes, wellFormed(bytes)
+      ? `Replace the records kept in this browser with those of "${file.name}"?`
+      : `"${file.name}" does not look like a records file (a speed byte and five record ` +
+        "lines). Replace the records kept in this browser with it all the same?");
   });
-  $("restore").addEventListener("click", () => replaceRecords(null));
+  $("restore").addEventListener("click", () =>
+    replaceRecords(null, "Replace the records kept in this browser with the shipped ones?"));
   $("fullscreen").addEventListener("click", toggleFullscreen);
   $("mute").addEventListener("click", () => {
     setMuted(!muted);
@@ -498,8 +659,10 @@
   }
   $("download-recording").addEventListener("click", downloadRecording);
 
+  let keeping = 0;
   function programEnded(status) {
     ended = true;
+    clearInterval(keeping);
     if (status === 2) say("The key script given to the page is malformed (see the console).");
     else say(status === 0 ? "The game has ended. Reload the page to play again."
                           : "The game ended on an error. Reload the page to start again.");
@@ -583,6 +746,9 @@
     onRuntimeInitialized: () => {
       started = true;
       startedAt = performance.now();
+      // A record is kept within a second of the end of the game that won it (or of the moment
+      // a game passed it).
+      keeping = setInterval(keepRecords, 1000);
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -590,6 +756,7 @@
   setMuted(muted);
   setVolume(volume);
   if (setting("durlo.gamepad", "0") === "1") setGamepad(true);
+  setPad(setting("durlo.pad", touchDevice ? "1" : "0") === "1");
   focusTyping();
   scriptText().then((text) => {
     Module.page.scriptText = text;
