@@ -132,6 +132,7 @@ int runSession(const Host& host, const Options& options, const key_scripts::KeyS
   key_scripts::scheduleScript(script, host.clock, files, shoot, host.closesAfterScript);
   if (host.connect) host.connect(m.screen, files);
   const int status = runProgram(m);
+  if (host.ended) host.ended(m.screen);
   const bool whole = files.finish();
   return status == 0 && !whole ? outputsIncomplete : status;
 }

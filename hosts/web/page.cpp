@@ -11,6 +11,7 @@
 EM_JS(void, durlo_page_sleep, (double ms), {
   Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(ms, wakeUp); });
 });
+EM_JS(double, durlo_page_now, (), { return Module.page.now(); });
 EM_JS(int, durlo_page_take_event, (char* code, char* text, int size, int* numbers), {
   const e = Module.page.takeEvent();
   if (!e) return 0;
@@ -67,7 +68,7 @@ EM_JS(void, durlo_page_program_ended, (int status), { Module.page.programEnded(s
 namespace hosts::web::page {
 
 std::int64_t nanoseconds() {
-  return std::llround(emscripten_get_now() * 1e6);
+  return std::llround(durlo_page_now() * 1e6);
 }
 
 void sleep(std::int64_t ns) {

@@ -156,7 +156,9 @@ int main() {
   };
   int status = 0;
   try {
-    status = app::runSession({clock, &audio, connect, false, keepShot, inBlocks}, options, script);
+    const auto ended = [&display](const machine::Screen& screen) { display.present(screen); };
+    status = app::runSession({clock, &audio, connect, false, keepShot, inBlocks, ended}, options,
+                             script);
   } catch (const app::CannotStart& e) {
     std::fprintf(stderr, "durlo: %s\n", e.what());
     status = 2;

@@ -10,6 +10,13 @@
   const restMs = 1000;  // of silence, before the audio context is suspended
 
   const $ = (id) => document.getElementById(id);
+
+  // The page's clock, in milliseconds: performance.now() less the time the page was hidden.
+  // While the page is hidden it stands still, and with it the program, its picture and its
+  // sound, as a suspended PC would; shown again, everything goes on where it was.
+  let hiddenMs = 0;
+  let hiddenSince = document.hidden ? performance.now() : null;
+  const now = () => (hiddenSince ?? performance.now()) - hiddenMs;
   const canvas = $("screen");
   const typing = $("typing");
 
@@ -214,7 +221,7 @@
       oscillator.connect(gate).connect(master).connect(context.destination);
       oscillator.start();
       audio = { context, oscillator, gate, master, lastEnd: -1, endMs: 0, restTimer: 0,
-                asleep: null, waking: null };
+                asleep: null, waking: null, onShown: [] };
       rest();
     } catch (e) {
       say("This browser cannot play sound; the game goes on silently.");
@@ -224,11 +231,15 @@
   // last tone; a key or a tone wakes them, the tones placed on the audio clock once it runs.
   function rest() {
     clearTimeout(audio.restTimer);
-    const wait = audio.endMs + restMs - performance.now();
+    const wait = audio.endMs + restMs - now();
     if (wait > 0) audio.restTimer = setTimeout(rest, wait);
     else if (!audio.waking && !audio.asleep) audio.asleep = audio.context.suspend();
   }
   function wakeAudio(then = () => {}) {
+    if (hiddenSince !== null) {
+      audio.onShown.push(then);  // the context stays asleep while the page is hidden
+      return;
+    }
     if (!audio.asleep && !audio.waking && audio.context.state === "running") return then();
     audio.asleep = null;
     audio.waking ||= audio.context.resume().then(() => {
@@ -240,13 +251,13 @@
   function unlockAudio() {
     startAudio();
     if (!audio) return;
-    audio.endMs = Math.max(audio.endMs, performance.now());  // a tone may answer the key
+    audio.endMs = Math.max(audio.endMs, now());  // a tone may answer the key
     wakeAudio(rest);
   }
   // The audio clock's seconds at a moment of the page's clock (milliseconds).
   function audioTime(ms) {
     const c = audio.context;
-    return Math.max(c.currentTime, c.currentTime + (ms - performance.now()) / 1000);
+    return Math.max(c.currentTime, c.currentTime + (ms - now()) / 1000);
   }
   function tone(startMs, endMs, frequency) {
     if (!audio || frequency <= 0) return;
@@ -254,7 +265,7 @@
     wakeAudio(() => placeTone(startMs, endMs, frequency));
   }
   function placeTone(startMs, endMs, frequency) {
-    if (endMs <= performance.now()) return;  // over while the context woke
+    if (endMs <= now()) return;  // over while the context woke
     const start = audioTime(startMs);
     const end = audioTime(endMs);
     const gain = audio.gate.gain;
@@ -501,10 +512,34 @@
   // --- sleeping through the event loop; leaving the page wakes the game at once
   function sleep(ms, wakeUp) {
     wake = wakeUp;
+    if (hiddenSince !== null) return;  // until the page is shown, or an event comes
     timer = setTimeout(() => {
       wake = null;
       wakeUp();
     }, ms);
+  }
+  function hide() {
+    if (hiddenSince !== null) return;
+    hiddenSince = performance.now();
+    clearTimeout(timer);
+    if (audio) {
+      clearTimeout(audio.restTimer);
+      if (!audio.asleep) audio.asleep = audio.context.suspend();
+    }
+  }
+  function show() {
+    if (hiddenSince === null) return;
+    hiddenMs += performance.now() - hiddenSince;
+    hiddenSince = null;
+    if (audio) {
+      if (audio.endMs > now()) wakeAudio(rest);
+      for (const then of audio.onShown.splice(0)) wakeAudio(then);
+    }
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
   }
   let ended = false;
   // Waking the game runs its close path to its end before the page goes.
@@ -513,7 +548,9 @@
   });
   // A hidden page may be ended by the browser without a word: a record won is kept first.
   document.addEventListener("visibilitychange", () => {
-    if (document.hidden) keepRecords();
+    if (!document.hidden) return show();
+    keepRecords();
+    hide();
   });
 
   // --- the records file in the page's storage, byte for byte
@@ -664,12 +701,29 @@
     ended = true;
     clearInterval(keeping);
     if (status === 2) say("The key script given to the page is malformed (see the console).");
-    else say(status === 0 ? "The game has ended. Reload the page to play again."
-                          : "The game ended on an error. Reload the page to start again.");
+    else say(status === 0 ? "The game has ended." : "The game ended on an error.");
+    $("again").hidden = false;
     if (query.has("record")) downloadRecording();
     window.durloEnded = status;
     window.durloRunMilliseconds = performance.now() - startedAt;
   }
+
+  // The program afresh, without a reload: over the records as they are stored now.
+  function playAgain() {
+    if (!ended) return;
+    ended = false;
+    events.length = 0;
+    held.clear();
+    shots.clear();
+    $("again").hidden = true;
+    $("message").hidden = true;
+    delete window.durloEnded;
+    startedAt = performance.now();
+    keeping = setInterval(keepRecords, 1000);
+    focusTyping();
+    Module._main(0, 0);
+  }
+  $("again").addEventListener("click", playAgain);
 
   // --- what tests look at
   let started = false;  // the program is loaded and running
@@ -678,7 +732,8 @@
   // A shot is the canvas's picture as the game shows it, in RGB, with its program time.
   const shots = new Map();
   const shotWaiters = new Map();
-  function keepShot(name, milliseconds) {
+  // The picture the canvas shows, in RGB.
+  function pictureRgb() {
     const rgba = sourceContext.getImageData(0, 0, 320, 200).data;
     const rgb = new Array(64000 * 3);
     for (let i = 0, o = 0; i < rgba.length; i += 4) {
@@ -686,7 +741,10 @@
       rgb[o++] = rgba[i + 1];
       rgb[o++] = rgba[i + 2];
     }
-    shots.set(name, { milliseconds, rgb });
+    return rgb;
+  }
+  function keepShot(name, milliseconds) {
+    shots.set(name, { milliseconds, rgb: pictureRgb() });
     shotWaiters.get(name)?.();
   }
   const readFile = (path) => {
@@ -698,6 +756,7 @@
   };
   window.durloPage = {
     shot: (name) => shots.get(name) || null,
+    picture: pictureRgb,
     // A shot at the next moment a key script can name; resolves once it is taken.
     shoot: (name) => new Promise((done) => {
       shotWaiters.set(name, () => done(shots.get(name)));
@@ -739,7 +798,7 @@
 
   window.Module = {
     page: {
-      sleep, takeEvent: () => events.shift(), canvasSize, present, tone,
+      now, sleep, takeEvent: () => events.shift(), canvasSize, present, tone,
       silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
       soundLog: query.has("soundlog"), flatOut: query.has("flat"),
     },
