@@ -15,10 +15,11 @@ export const pageDir = resolve(process.env.DURLO_WEB_DIR || join(here, "../../bu
 export const nativeBinary = resolve(process.env.DURLO_BINARY || join(here, "../../build/debug/durlo"));
 const chromiumPath = process.env.DURLO_CHROMIUM || "/usr/lib/chromium/chromium";
 
-// The page served on the loopback interface, extra files (key scripts) beside it.
-export async function startServer(extra = new Map()) {
-  const server = await serve(pageDir, 0, extra);
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+// The page served on the loopback interface under the path `base`, extra files (key
+// scripts) beside it.
+export async function startServer(extra = new Map(), base = "/", dir = pageDir) {
+  const server = await serve(dir, 0, extra, base);
+  return { server, url: `http://127.0.0.1:${server.address().port}${base}` };
 }
 
 // A fresh headless Chromium with a profile of its own, removed when it closes; `options` add

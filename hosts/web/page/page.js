@@ -817,10 +817,44 @@
   if (setting("durlo.gamepad", "0") === "1") setGamepad(true);
   setPad(setting("durlo.pad", touchDevice ? "1" : "0") === "1");
   focusTyping();
-  scriptText().then((text) => {
+
+  // The program itself, loaded once the page knows its key script; what stops it is told.
+  function loadProgram(text) {
     Module.page.scriptText = text;
+    Module.onAbort = (what) => say(`The game's program could not start (${what}). A site that ` +
+      "serves it must let it run WebAssembly: a Content-Security-Policy needs " +
+      "'wasm-unsafe-eval' in script-src, and durlo.wasm must be sent as application/wasm.");
     const s = document.createElement("script");
     s.src = "durlo.js";
+    s.onerror = () => say("The page cannot load its program, durlo.js: the site does not serve " +
+                          "it, or the connection is gone. Reload the page to try again.");
     document.body.appendChild(s);
-  }, (e) => say(`The page cannot start: ${e.message}.`));
+  }
+  // A build that was fetched whole at the last visit takes over before anything is loaded.
+  async function newestBuild() {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration?.waiting || !navigator.serviceWorker.controller) return false;
+    navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
+    // Once the old build has served all of this page's files.
+    if (document.readyState !== "complete")
+      await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
+    registration.waiting.postMessage("take over");
+    return true;
+  }
+  const offline = "serviceWorker" in navigator && !query.has("flat");
+  if (location.protocol === "file:") {
+    say("The game cannot start from a file opened in the browser, which does not let such a " +
+        "page load its program. Serve its folder instead: scripts/web.sh in the game's " +
+        "sources, or any web server (python3 -m http.server in the folder), and open the " +
+        "address it gives.");
+  } else {
+    (offline ? newestBuild().catch(() => false) : Promise.resolve(false)).then((reloading) => {
+      if (reloading) return;
+      scriptText().then(loadProgram, (e) => say(`The page cannot start: ${e.message}.`));
+      // Kept for playing offline once the page has loaded; a newer build, if the site has
+      // one, is fetched beside it meanwhile.
+      const keep = () => navigator.serviceWorker.register("sw.js").then((r) => r.update());
+      if (offline) addEventListener("load", () => keep().catch(() => {}));
+    });
+  }
 })();
