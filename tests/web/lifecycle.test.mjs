@@ -103,3 +103,78 @@ test("after the quit entry the page shows the program's last picture, and plays 
   assert.deepEqual(escaped, []);
   await page.close();
 });
+
+// The keys in the page's recording, as code:scan pairs.
+const recordedKeys = async (page) =>
+  (await page.evaluate(() => window.durloPage.recording())).split("\n")
+    .filter((l) => / key /.test(l)).map((l) => l.split(" ")[2]);
+
+test("the browser's shortcuts go to the browser, the controls give the keys back, and every " +
+     "control is reached by the keyboard", async () => {
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  await programTime(page, 1000);
+  // Whether the page kept the browser from a key, as seen after the page's own listener.
+  await page.evaluate(() => window.addEventListener("keydown", (e) => {
+    window.durloPrevented = e.defaultPrevented;
+  }));
+  const prevented = () => page.evaluate(() => window.durloPrevented);
+  for (const key of ["Control+r", "Control+f", "Control+Equal", "Control+Minus", "Control+0",
+                     "Control+NumpadAdd", "Control+t", "Control+w"]) {
+    await page.keyboard.press(key);
+    assert.equal(await prevented(), false, key);
+  }
+  await page.keyboard.press("Control+ArrowLeft");  // a key of the game with Ctrl
+  assert.equal(await prevented(), true);
+  assert.deepEqual(await recordedKeys(page), ["0:115"]);
+
+  // The volume slider used with the mouse: the arrows are the game's again at once.
+  await page.click("#volume");
+  const volume = await page.inputValue("#volume");
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await page.inputValue("#volume"), volume);
+  // Alt+Down and Alt+Up are the volume keys, as in the window.
+  await page.keyboard.press("Alt+ArrowDown");
+  assert.equal(await page.inputValue("#volume"), String(Number(volume) - 10));
+  await page.keyboard.press("Alt+ArrowUp");
+  assert.equal(await page.inputValue("#volume"), volume);
+  await page.waitForFunction(() => / key 0:80$/m.test(window.durloPage.recording()));
+  assert.deepEqual(await recordedKeys(page), ["0:115", "0:80"]);
+
+  // F10 reaches the controls, Tab goes through them all, Import included; Escape goes back.
+  await page.keyboard.press("F10");
+  const reached = [await page.evaluate(() => document.activeElement.id)];
+  while (reached.at(-1) !== "restore" && reached.length < 20) {
+    await page.keyboard.press("Tab");
+    reached.push(await page.evaluate(() => document.activeElement.id));
+  }
+  for (const id of ["fullscreen", "mute", "gamepad", "volume", "screenshot", "export",
+                    "import-button", "restore"])
+    assert.ok(reached.includes(id), `${id} is not reached by Tab (${reached})`);
+  await page.keyboard.press("Escape");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "typing");
+  await page.keyboard.press("ArrowUp");
+  await page.waitForFunction(() => / key 0:72$/m.test(window.durloPage.recording()));
+  assert.deepEqual(await recordedKeys(page), ["0:115", "0:80", "0:72"]);
+  await page.evaluate(() => localStorage.removeItem("durlo.volume"));
+  await page.close();
+});
+
+test("the page speaks the browser's language, French or English, and keeps the player's choice",
+     async (t) => {
+  const french = await launchBrowser({ locale: "fr-FR" });
+  t.after(() => french.close());
+  const page = await french.newPage();
+  await page.goto(served.url);
+  const words = () => page.evaluate(() => [document.documentElement.lang,
+    document.getElementById("hint").textContent, document.getElementById("export").textContent,
+    document.getElementById("help").hidden, document.getElementById("help-fr").hidden]);
+  assert.deepEqual(await words(), ["fr", "Appuyez sur Entrée, ou touchez l'image, pour jouer.",
+                                   "Exporter les records", true, false]);
+  await page.click("#language");
+  const english = ["en", "Press Enter, or tap the picture, to play.", "Export records", false,
+                   true];
+  assert.deepEqual(await words(), english);
+  await page.reload();
+  assert.deepEqual(await words(), english);
+});

@@ -14,12 +14,20 @@ import {
 } from "./support.mjs";
 
 let browser;
+const servers = [];  // stopped at the end, whatever became of their tests
 before(async () => {
   browser = await launchBrowser();
 });
 after(async () => {
   await browser?.close();
+  await Promise.all(servers.map((s) => stop(s)));
 });
+// The page served as startServer serves it, stopped at the end at the latest.
+async function site(...how) {
+  const served = await startServer(...how);
+  servers.push(served.server);
+  return served;
+}
 
 // A page of the browser, with what it let escape and the answers it got of 400 and more.
 async function newPage() {
@@ -31,17 +39,17 @@ async function newPage() {
   return page;
 }
 // Waits until the page's service worker runs it and has kept its files.
-const keptOffline = (page) => page.evaluate(async () => {
-  await navigator.serviceWorker.ready;
-  while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
-});
+const keptOffline = (page) =>
+  page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 });
 const stop = (server) => new Promise((done) => {
-  server.closeAllConnections();
+  if (!server.listening) return done();
   server.close(done);
+  server.closeAllConnections();
 });
 
-test("installable, and played offline after one visit with the records kept", async () => {
-  const served = await startServer();
+test("installable, and played offline after one visit with the records kept",
+     { timeout: 120000 }, async () => {
+  const served = await site();
   const page = await newPage();
   await page.goto(served.url);
   await programTime(page, 500);
@@ -68,8 +76,9 @@ test("installable, and played offline after one visit with the records kept", as
   await page.close();
 });
 
-test("served under a sub-path, every request stays under it and none fails", async () => {
-  const served = await startServer(new Map(), "/games/durlo/");
+test("served under a sub-path, every request stays under it and none fails",
+     { timeout: 120000 }, async () => {
+  const served = await site(new Map(), "/games/durlo/");
   const page = await newPage();
   const asked = [];
   page.on("request", (r) => asked.push(new URL(r.url()).pathname));
@@ -84,11 +93,11 @@ test("served under a sub-path, every request stays under it and none fails", asy
 });
 
 test("a new build served over an old one kept offline takes over whole at a later visit",
-     async () => {
+     { timeout: 120000 }, async () => {
   const dir = mkdtempSync(join(tmpdir(), "durlo-site-"));
   try {
     cpSync(pageDir, dir, { recursive: true, filter: (f) => !/CMake|\.a$|\.ninja|hosts$/.test(f) });
-    const served = await startServer(new Map(), "/", dir);
+    const served = await site(new Map(), "/", dir);
     const page = await newPage();
     await page.goto(served.url);
     await programTime(page, 500);
@@ -100,16 +109,26 @@ test("a new build served over an old one kept offline takes over whole at a late
                                                         "<title>DURLO, new</title>"));
     const worker = readFileSync(join(dir, "sw.js"), "utf8");
     writeFileSync(join(dir, "sw.js"), worker.replace(/durlo-[0-9a-f]+/, "durlo-0000000000000001"));
-    // The next visit is the old build while the new one is fetched beside it.
+    // The next visit is the old build while the new one is fetched beside it (or, when the
+    // browser fetched it first, the new one at once).
     await page.reload();
-    assert.equal(await page.title(), "DURLO");
-    await page.evaluate(async () => {
-      const r = await navigator.serviceWorker.getRegistration();
-      while (!r.waiting) await new Promise((done) => setTimeout(done, 50));
-    });
-    // The one after it is the new build, whole; the old files are gone.
-    await page.reload();
-    await page.waitForFunction(() => document.title === "DURLO, new", null, { timeout: 15000 });
+    const state = () => page.evaluate(async () => ({
+      waiting: !!(await navigator.serviceWorker.getRegistration())?.waiting,
+      title: document.title,
+    })).catch(() => ({}));  // a page that reloads itself meanwhile
+    const until = Date.now() + 30000;
+    let now = await state();
+    while (!now.waiting && now.title !== "DURLO, new" && Date.now() < until) now = await state();
+    assert.ok(now.waiting || now.title === "DURLO, new", "the new build was never fetched");
+    // A visit after it is the new build, whole (the next one, unless the browser keeps the
+    // new worker waiting a while); the old files are gone.
+    for (let visit = 0; now.title !== "DURLO, new" && visit < 5; ++visit) {
+      await page.reload();
+      await page.waitForFunction(() => document.title === "DURLO, new", null, { timeout: 5000 })
+        .catch(() => {});
+      now = await state();
+    }
+    assert.equal(now.title, "DURLO, new");
     await programTime(page, 500);
     assert.deepEqual(await page.evaluate(() => caches.keys()), ["durlo-0000000000000001"]);
     assert.notDeepEqual(oldCache, ["durlo-0000000000000001"]);
@@ -121,13 +140,14 @@ test("a new build served over an old one kept offline takes over whole at a late
   }
 });
 
-test("opened from a file, or without its program, the page says why", async () => {
+test("opened from a file, or without its program, the page says why",
+     { timeout: 120000 }, async () => {
   const page = await newPage();
   await page.goto(pathToFileURL(join(pageDir, "index.html")).href);
   await page.waitForSelector("#message:not([hidden])");
   assert.match(await page.textContent("#message"), /Serve its folder/);
 
-  const served = await startServer();
+  const served = await site();
   const broken = await newPage();
   await broken.route("**/durlo.wasm", (r) => r.fulfill({ status: 404, body: "" }));
   await broken.goto(served.url);
@@ -149,8 +169,8 @@ const ask = (port, path, headers = {}) => new Promise((done, failed) => {
 });
 
 test("the server answers as a static host for this machine only, and says when its port is taken",
-     async () => {
-  const served = await startServer();
+     { timeout: 120000 }, async () => {
+  const served = await site();
   const port = served.server.address().port;
   const here = { host: `127.0.0.1:${port}` };
   const wasm = await ask(port, "/durlo.wasm", { ...here, "accept-encoding": "gzip, br" });

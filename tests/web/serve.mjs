@@ -96,7 +96,7 @@ export function serve(root, port = 0, extra = new Map(), base = "/") {
   });
 }
 
-if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
   const [root = ".", port = "8000"] = process.argv.slice(2);
   try {
     const server = await serve(root, Number(port));

@@ -8,11 +8,16 @@ import {
 } from "./support.mjs";
 
 const served = await startServer();
-after(() => served.server.close());
+const contexts = [];  // closed at the end, whatever became of their tests
+after(async () => {
+  await Promise.all(contexts.map((c) => c.close()));
+  served.server.close();
+});
 
 // The page in a fresh browser with `options` (a phone's screen and touch, say).
 async function open(options) {
   const context = await launchBrowser(options);
+  contexts.push(context);
   const page = await context.newPage();
   const escaped = [];
   page.on("pageerror", (e) => escaped.push(String(e)));
@@ -68,7 +73,6 @@ test("a game on a phone: started by a tap, steered by swipes, ended through the 
                   null);
   assert.deepEqual(await storedRecords(page), Array.from(native.records));
   assert.deepEqual(escaped, []);
-  await context.close();
 });
 
 test("the phone keyboard's Enter, which has no key code, starts the game", async () => {
@@ -87,7 +91,6 @@ test("the phone keyboard's Enter, which has no key code, starts the game", async
   await assertShot(page, "started.png", await replayNow(page, shots, shippedRecords()),
                    statusClock);
   assert.deepEqual(escaped, []);
-  await context.close();
 });
 
 // Each screen: the picture whole on it, the pad (on touch screens) beside or under it and not
@@ -135,6 +138,5 @@ for (const [name, options, touch] of screens) {
       await page.touchscreen.tap(...(await centre(page, "#more")));
       assert.equal(await page.isVisible("#volume"), true);
     }
-    await context.close();
   });
 }

@@ -20,6 +20,11 @@
   const canvas = $("screen");
   const typing = $("typing");
 
+  // The page's own words in English or French (the game's screen speaks French whatever the
+  // page does): the browser's language at first, then the player's choice.
+  let language = "en";
+  const tr = (english, french) => (language === "fr" ? french : english);
+
   // A message to the player, below those already shown.
   function say(text) {
     const m = $("message");
@@ -183,7 +188,11 @@
     const c = shot.getContext("2d");
     c.imageSmoothingEnabled = false;
     c.drawImage(source, 0, 0, shot.width, shot.height);
-    shot.toBlob((blob) => download("durlo.png", blob), "image/png");
+    // Numbered as the desktop's are, on from the last one this browser saved.
+    const number = (Number(setting("durlo.screenshots", "0")) || 0) + 1;
+    keepSetting("durlo.screenshots", number);
+    const name = `durlo-${String(number).padStart(4, "0")}.png`;
+    shot.toBlob((blob) => download(name, blob), "image/png");
   }
 
   // --- the speaker: one square wave whose frequency and gate follow the tone timeline
@@ -224,7 +233,8 @@
                 asleep: null, waking: null, onShown: [] };
       rest();
     } catch (e) {
-      say("This browser cannot play sound; the game goes on silently.");
+      say(tr("This browser cannot play sound; the game goes on silently.",
+             "Ce navigateur ne peut pas jouer de son ; le jeu continue en silence."));
     }
   }
   // The browser's audio threads rest (the context suspended) from a short silence after the
@@ -296,7 +306,7 @@
   function setMuted(on) {
     muted = on;
     $("mute").setAttribute("aria-pressed", String(on));
-    $("mute").textContent = on ? "Sound off" : "Mute";
+    $("mute").textContent = on ? tr("Sound off", "Son coupé") : tr("Mute", "Couper le son");
     if (audio) audio.master.gain.value = gain();
   }
   function setVolume(level) {
@@ -331,7 +341,8 @@
       // On a touch screen the pad stays beside the picture.
       const whole = document.body.classList.contains("touch") ? document.documentElement
                                                               : $("screen-area");
-      whole.requestFullscreen().catch(() => say("This browser refused full screen."));
+      whole.requestFullscreen()
+        .catch(() => say(tr("This browser refused full screen.", "Ce navigateur a refusé le plein écran.")));
     }
   }
 
@@ -344,10 +355,35 @@
   // Keys that a phone's keyboard sends without their place on a keyboard (an empty `code`).
   const placeless = new Set(["Enter", "Backspace", "Tab", "ArrowUp", "ArrowDown", "ArrowLeft",
                              "ArrowRight"]);
+  // The browser's own shortcuts that players rely on stay the browser's: reload, find, zoom,
+  // a new tab or window, closing the tab.
+  const browserKey = (e) => e.ctrlKey && !e.altKey &&
+    (["r", "f", "t", "w", "n", "+", "-", "=", "0"].includes(e.key.toLowerCase()) ||
+     ["NumpadAdd", "NumpadSubtract", "Numpad0"].includes(e.code));
+  // The page's controls have the keys while one of them is focused; Escape gives them back.
+  const onControl = (e) => e.target instanceof Element && e.target !== typing &&
+    e.target.closest("#controls, #again, #more");
   window.addEventListener("keydown", (e) => {
-    if (e.target instanceof HTMLInputElement) return;
+    if (onControl(e)) {
+      if (e.key === "Escape") focusTyping();
+      return;
+    }
+    if (browserKey(e)) return;
     unlockAudio();
     const code = e.code || (placeless.has(e.key) ? e.key : "");
+    // F10 reaches the page's controls (Tab goes on from one to the next).
+    if (code === "F10") {
+      e.preventDefault();
+      document.querySelector("#controls button:not([hidden])").focus();
+      return;
+    }
+    // The window's volume and sound keys: Alt+Up, Alt+Down and Alt+End.
+    if (e.altKey && !e.ctrlKey && ["ArrowUp", "ArrowDown", "End"].includes(code)) {
+      e.preventDefault();
+      if (code === "End") toggleMute();
+      else changeVolume(code === "ArrowUp" ? 10 : -10);
+      return;
+    }
     if (code === "F11" || ((code === "Enter" || code === "NumpadEnter") && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -466,9 +502,12 @@
     unlockAudio();
   });
   canvas.addEventListener("click", focusTyping);
+  // A control used with the mouse or a finger gives the keys back to the game at once (one
+  // reached by the keyboard keeps them, for the next control).
   document.addEventListener("click", (e) => {
-    if (e.target instanceof HTMLButtonElement) setTimeout(focusTyping, 0);
+    if (e.target instanceof HTMLButtonElement && e.detail > 0) setTimeout(focusTyping, 0);
   });
+  $("volume").addEventListener("pointerup", () => setTimeout(focusTyping, 0));
 
   // Game controllers: the browser reads them 60 times a second from the moment a page listens
   // for them, so the page listens only while the player has switched them on, and looks at
@@ -542,9 +581,11 @@
     }
   }
   let ended = false;
-  // Waking the game runs its close path to its end before the page goes.
-  window.addEventListener("pagehide", () => {
-    if (!ended) push({ kind: kind.leave });
+  // Waking the game runs its close path to its end before the page goes; a page the browser
+  // keeps for coming back (the back/forward cache) stands still instead, its records kept as
+  // it was hidden, and goes on where it was if the player comes back.
+  window.addEventListener("pagehide", (e) => {
+    if (!ended && !e.persisted) push({ kind: kind.leave });
   });
   // A hidden page may be ended by the browser without a word: a record won is kept first.
   document.addEventListener("visibilitychange", () => {
@@ -571,8 +612,9 @@
     try {
       text = localStorage.getItem(storageKey);
     } catch (e) {
-      tellOnce("disabled",
-               "The browser's storage is disabled: records will not be kept after this visit.");
+      tellOnce("disabled", tr(
+        "The browser's storage is disabled: records will not be kept after this visit.",
+        "Le stockage du navigateur est désactivé : les records ne seront pas gardés après cette visite."));
       return null;
     }
     if (text === null) return null;
@@ -585,8 +627,11 @@
       } catch (e2) {
         // the storage went meanwhile: the value stays where it is
       }
-      tellOnce("damaged", "The records stored in this browser are damaged: the game starts " +
-               `from the shipped ones, and the damaged value is kept aside (${damagedKey}).`);
+      tellOnce("damaged", tr(
+        "The records stored in this browser are damaged: the game starts from the shipped " +
+        `ones, and the damaged value is kept aside (${damagedKey}).`,
+        "Les records gardés dans ce navigateur sont abîmés : le jeu part de ceux d'origine, " +
+        `et la valeur abîmée est mise de côté (${damagedKey}).`));
       return null;
     }
   }
@@ -595,7 +640,9 @@
     try {
       localStorage.setItem(storageKey, toBase64(bytes));
     } catch (e) {
-      tellOnce("full", "The records could not be kept: the browser's storage is full or disabled.");
+      tellOnce("full", tr(
+        "The records could not be kept: the browser's storage is full or disabled.",
+        "Les records n'ont pas pu être gardés : le stockage du navigateur est plein ou désactivé."));
     }
   }
   // The records the running game would keep if it ended now, into the storage.
@@ -605,8 +652,9 @@
   // Replaces the stored records by `bytes` (null: the shipped file), once the player agreed,
   // keeping what they replace for one undo; the page starts again on them.
   function replaceRecords(bytes, question) {
-    if (!confirm(`${question}\nThe records kept now can be brought back once with "Undo".`))
-      return;
+    const undo = tr('The records kept now can be brought back once with "Undo".',
+                    "Les records gardés maintenant pourront être rétablis une fois par « Annuler ».");
+    if (!confirm(`${question}\n${undo}`)) return;
     skipSave = true;
     try {
       localStorage.setItem(previousKey, JSON.stringify(localStorage.getItem(storageKey)));
@@ -614,7 +662,8 @@
       else localStorage.removeItem(storageKey);
     } catch (e) {
       skipSave = false;
-      say("The browser's storage is full or disabled: the records were not changed.");
+      say(tr("The browser's storage is full or disabled: the records were not changed.",
+             "Le stockage du navigateur est plein ou désactivé : les records n'ont pas changé."));
       return;
     }
     location.reload();
@@ -628,7 +677,8 @@
       localStorage.removeItem(previousKey);
     } catch (e) {
       skipSave = false;
-      say("The records replaced last could not be brought back.");
+      say(tr("The records replaced last could not be brought back.",
+             "Les records remplacés en dernier n'ont pas pu être rétablis."));
       return;
     }
     location.reload();
@@ -655,23 +705,34 @@
     e.target.value = "";
     if (!file) return;
     if (file.size !== recordsSize) {
-      say(`"${file.name}" is not a records file: durlo.rec has exactly ${recordsSize} bytes, ` +
-          `this one has ${file.size}. Nothing was changed.`);
+      say(tr(`"${file.name}" is not a records file: durlo.rec has exactly ${recordsSize} bytes, ` +
+             `this one has ${file.size}. Nothing was changed.`,
+             `« ${file.name} » n'est pas un fichier de records : durlo.rec a exactement ` +
+             `${recordsSize} octets, celui-ci en a ${file.size}. Rien n'a changé.`));
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
     replaceRecords(bytes, wellFormed(bytes)
-      ? `Replace the records kept in this browser with those of "${file.name}"?`
-      : `"${file.name}" does not look like a records file (a speed byte and five record ` +
-        "lines). Replace the records kept in this browser with it all the same?");
+      ? tr(`Replace the records kept in this browser with those of "${file.name}"?`,
+           `Remplacer les records gardés dans ce navigateur par ceux de « ${file.name} » ?`)
+      : tr(`"${file.name}" does not look like a records file (a speed byte and five record ` +
+           "lines). Replace the records kept in this browser with it all the same?",
+           `« ${file.name} » ne ressemble pas à un fichier de records (un octet de vitesse et ` +
+           "cinq lignes de record). Remplacer quand même les records gardés dans ce navigateur ?"));
   });
   $("restore").addEventListener("click", () =>
-    replaceRecords(null, "Replace the records kept in this browser with the shipped ones?"));
+    replaceRecords(null, tr("Replace the records kept in this browser with the shipped ones?",
+                            "Remplacer les records gardés dans ce navigateur par ceux d'origine ?")));
   $("fullscreen").addEventListener("click", toggleFullscreen);
-  $("mute").addEventListener("click", () => {
+  function toggleMute() {
     setMuted(!muted);
     keepSetting("durlo.mute", muted ? 1 : 0);
-  });
+  }
+  function changeVolume(by) {
+    setVolume(Math.min(100, Math.max(0, volume + by)));
+    keepSetting("durlo.volume", volume);
+  }
+  $("mute").addEventListener("click", toggleMute);
   $("gamepad").addEventListener("click", () => {
     setGamepad(!gamepadOn);
     keepSetting("durlo.gamepad", gamepadOn ? 1 : 0);
@@ -700,8 +761,13 @@
   function programEnded(status) {
     ended = true;
     clearInterval(keeping);
-    if (status === 2) say("The key script given to the page is malformed (see the console).");
-    else say(status === 0 ? "The game has ended." : "The game ended on an error.");
+    if (status === 2) {
+      say(tr("The key script given to the page is malformed (see the console).",
+             "Le script de touches donné à la page est mal formé (voir la console)."));
+    } else {
+      say(status === 0 ? tr("The game has ended.", "Le jeu est terminé.")
+                       : tr("The game ended on an error.", "Le jeu s'est terminé sur une erreur."));
+    }
     $("again").hidden = false;
     if (query.has("record")) downloadRecording();
     window.durloEnded = status;
@@ -812,6 +878,31 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
+  // The page's words in `to`: the French ones are beside the English in the page itself.
+  function setLanguage(to) {
+    language = to;
+    document.documentElement.lang = to;
+    for (const e of document.querySelectorAll("[data-fr]")) {
+      e.dataset.en ??= e.textContent;
+      e.textContent = tr(e.dataset.en, e.dataset.fr);
+    }
+    for (const [attribute, name] of [["title", "frTitle"], ["aria-label", "frLabel"]]) {
+      for (const e of document.querySelectorAll(`[data-${attribute === "title" ? "fr-title" : "fr-label"}]`)) {
+        e.dataset[name + "En"] ??= e.getAttribute(attribute);
+        e.setAttribute(attribute, tr(e.dataset[name + "En"], e.dataset[name]));
+      }
+    }
+    $("language").lang = to === "fr" ? "en" : "fr";
+    $("help").hidden = to === "fr";
+    $("help-fr").hidden = to !== "fr";
+    setMuted(muted);
+  }
+  $("language").addEventListener("click", () => {
+    setLanguage(language === "fr" ? "en" : "fr");
+    keepSetting("durlo.language", language);
+  });
+  setLanguage(setting("durlo.language", null) ??
+              ((navigator.language || "").toLowerCase().startsWith("fr") ? "fr" : "en"));
   setMuted(muted);
   setVolume(volume);
   if (setting("durlo.gamepad", "0") === "1") setGamepad(true);
@@ -821,40 +912,61 @@
   // The program itself, loaded once the page knows its key script; what stops it is told.
   function loadProgram(text) {
     Module.page.scriptText = text;
-    Module.onAbort = (what) => say(`The game's program could not start (${what}). A site that ` +
-      "serves it must let it run WebAssembly: a Content-Security-Policy needs " +
-      "'wasm-unsafe-eval' in script-src, and durlo.wasm must be sent as application/wasm.");
+    Module.onAbort = (what) => say(tr(
+      `The game's program could not start (${what}). A site that serves it must let it run ` +
+      "WebAssembly: a Content-Security-Policy needs 'wasm-unsafe-eval' in script-src, and " +
+      "durlo.wasm must be sent as application/wasm.",
+      `Le programme du jeu n'a pas pu démarrer (${what}). Le site qui le sert doit le laisser ` +
+      "exécuter du WebAssembly : une Content-Security-Policy doit avoir 'wasm-unsafe-eval' " +
+      "dans script-src, et durlo.wasm doit être envoyé en application/wasm."));
     const s = document.createElement("script");
     s.src = "durlo.js";
-    s.onerror = () => say("The page cannot load its program, durlo.js: the site does not serve " +
-                          "it, or the connection is gone. Reload the page to try again.");
+    s.onerror = () => say(tr(
+      "The page cannot load its program, durlo.js: the site does not serve it, or the " +
+      "connection is gone. Reload the page to try again.",
+      "La page ne peut pas charger son programme, durlo.js : le site ne le sert pas, ou la " +
+      "connexion est perdue. Rechargez la page pour réessayer."));
     document.body.appendChild(s);
   }
   // A build that was fetched whole at the last visit takes over before anything is loaded.
   async function newestBuild() {
     const registration = await navigator.serviceWorker.getRegistration();
     if (!registration?.waiting || !navigator.serviceWorker.controller) return false;
-    navigator.serviceWorker.addEventListener("controllerchange", () => location.reload());
     // Once the old build has served all of this page's files.
     if (document.readyState !== "complete")
       await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
+    const changed = new Promise((done) =>
+      navigator.serviceWorker.addEventListener("controllerchange", () => done(true)));
     registration.waiting.postMessage("take over");
+    // A build that does not take over within a few seconds waits for another visit; this one
+    // plays the build it started with.
+    if (!(await Promise.race([changed, new Promise((done) => setTimeout(done, 3000, false))])))
+      return false;
+    location.reload();
     return true;
   }
   const offline = "serviceWorker" in navigator && !query.has("flat");
   if (location.protocol === "file:") {
-    say("The game cannot start from a file opened in the browser, which does not let such a " +
-        "page load its program. Serve its folder instead: scripts/web.sh in the game's " +
-        "sources, or any web server (python3 -m http.server in the folder), and open the " +
-        "address it gives.");
+    say(tr("The game cannot start from a file opened in the browser, which does not let such a " +
+           "page load its program. Serve its folder instead: scripts/web.sh in the game's " +
+           "sources, or any web server (python3 -m http.server in the folder), and open the " +
+           "address it gives.",
+           "Le jeu ne peut pas démarrer depuis un fichier ouvert dans le navigateur, qui ne " +
+           "laisse pas une telle page charger son programme. Servez plutôt son dossier : " +
+           "scripts/web.sh dans les sources du jeu, ou n'importe quel serveur web (python3 -m " +
+           "http.server dans le dossier), et ouvrez l'adresse qu'il donne."));
   } else {
     (offline ? newestBuild().catch(() => false) : Promise.resolve(false)).then((reloading) => {
       if (reloading) return;
-      scriptText().then(loadProgram, (e) => say(`The page cannot start: ${e.message}.`));
+      scriptText().then(loadProgram,
+                        (e) => say(tr("The page cannot start: ", "La page ne peut pas démarrer : ") + e.message));
       // Kept for playing offline once the page has loaded; a newer build, if the site has
       // one, is fetched beside it meanwhile.
-      const keep = () => navigator.serviceWorker.register("sw.js").then((r) => r.update());
-      if (offline) addEventListener("load", () => keep().catch(() => {}));
+      const keep = () => navigator.serviceWorker.register("sw.js").then((r) => r.update())
+        .catch(() => {});
+      if (!offline) return;
+      if (document.readyState === "complete") keep();
+      else addEventListener("load", keep, { once: true });
     });
   }
 })();
