@@ -162,6 +162,10 @@ int main() {
   } catch (const app::CannotStart& e) {
     std::fprintf(stderr, "durlo: %s\n", e.what());
     status = 2;
+  } catch (const std::bad_alloc&) {
+    // Only a key script's events come near the page's memory (its typed text, scheduled).
+    std::fprintf(stderr, "durlo: key script line 0: more events than the page's memory holds\n");
+    status = 2;
   }
   running = nullptr;
 

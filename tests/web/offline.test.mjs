@@ -109,28 +109,20 @@ test("a new build served over an old one kept offline takes over whole at a late
                                                         "<title>DURLO, new</title>"));
     const worker = readFileSync(join(dir, "sw.js"), "utf8");
     writeFileSync(join(dir, "sw.js"), worker.replace(/durlo-[0-9a-f]+/, "durlo-0000000000000001"));
-    // The next visit is the old build while the new one is fetched beside it (or, when the
-    // browser fetched it first, the new one at once).
+    // The next visit is the old build while the new one is fetched beside it.
     await page.reload();
-    const state = () => page.evaluate(async () => ({
-      waiting: !!(await navigator.serviceWorker.getRegistration())?.waiting,
-      title: document.title,
-    })).catch(() => ({}));  // a page that reloads itself meanwhile
+    assert.equal(await page.title(), "DURLO");
+    // The caches the page's site keeps, once the new build took over (its worker removes the
+    // old one's) or 30 s have gone by.
     const until = Date.now() + 30000;
-    let now = await state();
-    while (!now.waiting && now.title !== "DURLO, new" && Date.now() < until) now = await state();
-    assert.ok(now.waiting || now.title === "DURLO, new", "the new build was never fetched");
-    // A visit after it is the new build, whole (the next one, unless the browser keeps the
-    // new worker waiting a while); the old files are gone.
-    for (let visit = 0; now.title !== "DURLO, new" && visit < 5; ++visit) {
-      await page.reload();
-      await page.waitForFunction(() => document.title === "DURLO, new", null, { timeout: 5000 })
-        .catch(() => {});
-      now = await state();
-    }
-    assert.equal(now.title, "DURLO, new");
+    const kept = () => page.evaluate(() => caches.keys()).catch(() => []);  // a page on its way
+    let names = await kept();
+    while (String(names) !== "durlo-0000000000000001" && Date.now() < until) names = await kept();
+    assert.deepEqual(names, ["durlo-0000000000000001"], "the new build never took over");
+    // The next visit is the new build, whole.
+    await page.reload();
+    assert.equal(await page.title(), "DURLO, new");
     await programTime(page, 500);
-    assert.deepEqual(await page.evaluate(() => caches.keys()), ["durlo-0000000000000001"]);
     assert.notDeepEqual(oldCache, ["durlo-0000000000000001"]);
     assert.deepEqual(page.escaped, []);
     await page.close();

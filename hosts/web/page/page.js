@@ -505,9 +505,9 @@
   // A control used with the mouse or a finger gives the keys back to the game at once (one
   // reached by the keyboard keeps them, for the next control).
   document.addEventListener("click", (e) => {
-    if (e.target instanceof HTMLButtonElement && e.detail > 0) setTimeout(focusTyping, 0);
+    if (e.target instanceof HTMLButtonElement && e.detail > 0) focusTyping();
   });
-  $("volume").addEventListener("pointerup", () => setTimeout(focusTyping, 0));
+  $("volume").addEventListener("click", focusTyping);
 
   // Game controllers: the browser reads them 60 times a second from the moment a page listens
   // for them, so the page listens only while the player has switched them on, and looks at
@@ -874,6 +874,7 @@
       // A record is kept within a second of the end of the game that won it (or of the moment
       // a game passed it).
       keeping = setInterval(keepRecords, 1000);
+      programIsLoaded();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
@@ -928,23 +929,21 @@
       "connexion est perdue. Rechargez la page pour réessayer."));
     document.body.appendChild(s);
   }
-  // A build that was fetched whole at the last visit takes over before anything is loaded.
-  async function newestBuild() {
-    const registration = await navigator.serviceWorker.getRegistration();
-    if (!registration?.waiting || !navigator.serviceWorker.controller) return false;
-    // Once the old build has served all of this page's files.
-    if (document.readyState !== "complete")
-      await new Promise((loaded) => addEventListener("load", loaded, { once: true }));
-    const changed = new Promise((done) =>
-      navigator.serviceWorker.addEventListener("controllerchange", () => done(true)));
-    registration.waiting.postMessage("take over");
-    // A build that does not take over within a few seconds waits for another visit; this one
-    // plays the build it started with.
-    if (!(await Promise.race([changed, new Promise((done) => setTimeout(done, 3000, false))])))
-      return false;
-    location.reload();
-    return true;
+  // A newer build, once fetched whole, takes over as soon as this page has loaded all it needs
+  // of the build it started with: the next visit is all of the new one.
+  function handOver(registration) {
+    const waiting = () => registration.waiting?.postMessage("take over");
+    if (started) waiting();
+    else programLoaded.then(waiting);
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      worker?.addEventListener("statechange", () => {
+        if (worker.state === "installed") programLoaded.then(waiting);
+      });
+    });
   }
+  let programIsLoaded;
+  const programLoaded = new Promise((done) => { programIsLoaded = done; });
   const offline = "serviceWorker" in navigator && !query.has("flat");
   if (location.protocol === "file:") {
     say(tr("The game cannot start from a file opened in the browser, which does not let such a " +
@@ -956,17 +955,15 @@
            "scripts/web.sh dans les sources du jeu, ou n'importe quel serveur web (python3 -m " +
            "http.server dans le dossier), et ouvrez l'adresse qu'il donne."));
   } else {
-    (offline ? newestBuild().catch(() => false) : Promise.resolve(false)).then((reloading) => {
-      if (reloading) return;
-      scriptText().then(loadProgram,
-                        (e) => say(tr("The page cannot start: ", "La page ne peut pas démarrer : ") + e.message));
-      // Kept for playing offline once the page has loaded; a newer build, if the site has
-      // one, is fetched beside it meanwhile.
-      const keep = () => navigator.serviceWorker.register("sw.js").then((r) => r.update())
-        .catch(() => {});
-      if (!offline) return;
-      if (document.readyState === "complete") keep();
-      else addEventListener("load", keep, { once: true });
-    });
+    scriptText().then(loadProgram,
+                      (e) => say(tr("The page cannot start: ", "La page ne peut pas démarrer : ") + e.message));
+    // Kept for playing offline once the page has loaded; a newer build, if the site has one,
+    // is fetched beside it meanwhile.
+    const keep = () => navigator.serviceWorker.register("sw.js")
+      .then((r) => {
+        handOver(r);
+        return r.update();
+      }).catch(() => {});
+    if (offline) addEventListener("load", keep, { once: true });
   }
 })();
