@@ -1,6 +1,8 @@
 #include "app/program.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "app/error_handler.h"
@@ -12,6 +14,7 @@
 #include "game/state.h"
 #include "records/end_of_game.h"
 #include "records/records_file.h"
+#include "records/records_merge.h"
 
 namespace app {
 
@@ -64,16 +67,21 @@ void startUp(game::Program& p) {
   }
 }
 
-// The window was closed: a game that is beating its record keeps its line, and the file is
-// written if any record was passed in the run (this one included, even when the close came
-// during its record fanfare, before the game noted the record). Nothing here waits.
-void keepRecordsOfTheRun(game::Program& p) {
+// Whether a close now keeps records: when any was passed in the run, this game's included,
+// even when the close comes during its record fanfare, before the game noted the record. The
+// line of a game that is beating its record goes into `lines`.
+bool closeKeepsRecords(const game::Program& p, std::array<std::string, 6>& lines) {
   bool passed = p.state.recordsChanged != 0;
   if (p.state.gameInProgress && records::beatsRecord(p)) {
-    p.state.recordLines[p.state.gameOption] = records::newRecordLine(p);
+    lines[p.state.gameOption] = records::newRecordLine(p);
     passed = true;
   }
-  if (passed) records::writeRecordsFile(p);
+  return passed;
+}
+
+// The window was closed: the records are written if a close keeps them. Nothing here waits.
+void keepRecordsOfTheRun(game::Program& p) {
+  if (closeKeepsRecords(p, p.state.recordLines)) records::writeRecordsFile(p);
 }
 
 // The terminal's line of a save that failed at the close: which file, why, and that the
@@ -95,8 +103,8 @@ void tellRecordsLost(const machine::Failure& failure) {
   p.m.endProgram(status);
 }
 
-// For closeProgramNow: the program between its start-up and its end (not while the error
-// handler ends it), and the status it ended with, or will.
+// For closeProgramNow and recordsToKeep: the program between its start-up and its end (not
+// while the error handler ends it), and the status it ended with, or will.
 game::Program* running = nullptr;
 int endedWith = 0;
 
@@ -141,6 +149,13 @@ int closeProgramNow() {
   }
   endedWith = status;
   return status;
+}
+
+std::optional<std::string> recordsToKeep() {
+  if (!running) return std::nullopt;
+  game::State state = running->state;
+  if (!closeKeepsRecords(*running, state.recordLines)) return std::nullopt;
+  return records::recordsFileImage(state);
 }
 
 }  // namespace app

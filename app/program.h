@@ -1,6 +1,9 @@
 // The program's entry: start-up and the cycle of stages.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "machine/machine.h"
 
 namespace app {
@@ -16,5 +19,11 @@ int runProgram(machine::Machine& m);
 // could not be written). Once the program has ended, or while the error handler ends it,
 // nothing is kept and the status it ends with is returned.
 int closeProgramNow();
+
+// The records file a close of the running program would write now (its 128 bytes), or nothing
+// when no record was passed in the run or no program runs: for a host that keeps the records as
+// soon as they are won, as a page must, which the browser may end without a word. Between two
+// of the program's steps only (it reads the program's state).
+std::optional<std::string> recordsToKeep();
 
 }  // namespace app

@@ -190,6 +190,7 @@ int runSession(const Host& host, const Options& options, const key_scripts::KeyS
   runningFiles = &files;
   const int status = runProgram(m);
   runningFiles = nullptr;
+  if (host.ended) host.ended(m.screen);
   const bool whole = files.finish();
   sessionStatus = status == 0 && !whole ? outputsIncomplete : status;
   return sessionStatus;

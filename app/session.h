@@ -73,6 +73,9 @@ struct Host {
   // Whether the recording reaches its file line by line (a file on a disk) or in blocks (a
   // file in the host's memory, which dies with the run anyway).
   key_scripts::KeyRecorder::Flush recordingFlush = key_scripts::KeyRecorder::Flush::eachLine;
+  // Called once the program has ended, its screen still there: a host that shows the picture
+  // only when it is due shows the program's last one here.
+  std::function<void(const machine::Screen&)> ended = nullptr;
 };
 
 // Where a headless run's virtual clock starts: the real local time `now`, unless the

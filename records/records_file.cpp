@@ -1,6 +1,6 @@
 #include "records/records_file.h"
 
-#include "game/record_value.h"
+#include "records/records_merge.h"
 
 namespace records {
 
@@ -21,7 +21,7 @@ void keepStoredRecords(game::Program& p) {
   for (int option = firstOption; option <= lastOption; ++option) {
     std::string stored = files.readChars(recordLineLength);
     std::string& line = p.state.recordLines[option];
-    if (!(game::recordValue(line) > game::recordValue(stored))) line = std::move(stored);
+    if (!beatsStoredLine(line, stored)) line = std::move(stored);
   }
   files.closeFiles();
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds the web page and serves it on this machine only: http://127.0.0.1:8000/
 #   scripts/web.sh        (DURLO_WEB_PORT: another port)
+# Only the page's own files are served, compressed, with the headers a static host would send
+# (tests/web/serve.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in

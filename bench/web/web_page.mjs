@@ -11,6 +11,7 @@ import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { launchBrowser, pageDir, programEnd, programTime, shippedRecords, startServer }
   from "../../tests/web/support.mjs";
+import { pageFiles } from "../../tests/web/serve.mjs";
 
 const [nativeBinary, optionTwoKeys, gameKeys] = process.argv.slice(2);
 const header = "# durlo keys, clock 13:05:07, date 03-05-1987\n";
@@ -22,11 +23,14 @@ const median = (values) => values.slice().sort((a, b) => a - b)[values.length >>
 
 // --- what a visitor downloads, gzipped as a web server sends it
 const gzipped = (name) => gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length;
+// Every file the page's service worker keeps (the page, its pad and its icons) and the worker.
+const files = pageFiles(pageDir);
 const sizes = ["durlo.wasm", "durlo.js", "page.js"].map(gzipped);
-const total = sizes.reduce((a, b) => a + b, 0);
+const total = files.map(gzipped).reduce((a, b) => a + b, 0);
 const kb = (n) => (n / 1000).toFixed(1);
-row("page: wasm + JavaScript gzipped", `${kb(total)} KB (wasm ${kb(sizes[0])}, durlo.js ` +
-    `${kb(sizes[1])}, page.js ${kb(sizes[2])})`, "< 120 KB", total < 120000);
+row("page: its files gzipped, with the service worker", `${kb(total)} KB (wasm ` +
+    `${kb(sizes[0])}, durlo.js ${kb(sizes[1])}, page.js ${kb(sizes[2])}, ${files.length} files)`,
+    "< 120 KB", total < 120000);
 
 // --- a whole option-2 game on the virtual clock, in the page and natively (medians of five):
 // the game played again in its tab (the page says "reload the page to play again"), whose

@@ -11,6 +11,7 @@
 EM_JS(void, durlo_page_sleep, (double ms), {
   Asyncify.handleSleep(function(wakeUp) { Module.page.sleep(ms, wakeUp); });
 });
+EM_JS(double, durlo_page_now, (), { return Module.page.now(); });
 EM_JS(int, durlo_page_take_event, (char* code, char* text, int size, int* numbers), {
   const e = Module.page.takeEvent();
   if (!e) return 0;
@@ -39,23 +40,25 @@ EM_JS(void, durlo_page_tone, (double startMs, double endMs, int frequency), {
   Module.page.tone(startMs, endMs, frequency);
 });
 EM_JS(void, durlo_page_silence, (double fromMs), { Module.page.silenceFrom(fromMs); });
-EM_JS(int, durlo_page_stored_records, (std::uint8_t* out, int size), {
+EM_JS(std::uint8_t*, durlo_page_stored_records, (int* size), {
   const bytes = Module.page.storedRecords();
-  if (!bytes) return -1;
-  const n = Math.min(bytes.length, size);
-  HEAPU8.set(bytes.subarray(0, n), out);
-  return n;
+  if (!bytes) return 0;
+  const p = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, p);
+  HEAP32[size >> 2] = bytes.length;
+  return p;
 });
 EM_JS(void, durlo_page_store_records, (const std::uint8_t* bytes, int size), {
   Module.page.storeRecords(HEAPU8.slice(bytes, bytes + size));
 });
-EM_JS(char*, durlo_page_script_text, (), {
+EM_JS(char*, durlo_page_script_text, (int* size), {
   const s = Module.page.scriptText;
   if (s === null || s === undefined) return 0;
   const bytes = new TextEncoder().encode(s);
   const p = _malloc(bytes.length + 1);
+  if (!p) return 0;
   HEAPU8.set(bytes, p);
-  HEAPU8[p + bytes.length] = 0;
+  HEAP32[size >> 2] = bytes.length;
   return p;
 });
 EM_JS(int, durlo_page_flag, (const char* name), { return Module.page[UTF8ToString(name)] ? 1 : 0; });
@@ -65,7 +68,7 @@ EM_JS(void, durlo_page_program_ended, (int status), { Module.page.programEnded(s
 namespace hosts::web::page {
 
 std::int64_t nanoseconds() {
-  return std::llround(emscripten_get_now() * 1e6);
+  return std::llround(durlo_page_now() * 1e6);
 }
 
 void sleep(std::int64_t ns) {
@@ -115,10 +118,12 @@ void silenceFrom(double fromMs) {
 }
 
 std::optional<std::vector<std::uint8_t>> storedRecords() {
-  std::vector<std::uint8_t> bytes(4096);
-  const int n = durlo_page_stored_records(bytes.data(), static_cast<int>(bytes.size()));
-  if (n < 0) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(n));
+  // The whole value, as long as the browser's storage let it be (a few megabytes at most).
+  int size = 0;
+  std::uint8_t* p = durlo_page_stored_records(&size);
+  if (!p) return std::nullopt;
+  std::vector<std::uint8_t> bytes(p, p + size);
+  std::free(p);
   return bytes;
 }
 
@@ -127,9 +132,11 @@ void storeRecords(const std::vector<std::uint8_t>& bytes) {
 }
 
 std::optional<std::string> scriptText() {
-  char* p = durlo_page_script_text();
+  // Every byte, a NUL included: the parser refuses that line as it does in a file.
+  int size = 0;
+  char* p = durlo_page_script_text(&size);
   if (!p) return std::nullopt;
-  std::string s(p);
+  std::string s(p, static_cast<std::size_t>(size));
   std::free(p);
   return s;
 }

@@ -24,7 +24,8 @@ struct PageEvent {
 
 namespace page {
 
-// Nanoseconds of the page's monotonic clock (performance.now()).
+// Nanoseconds of the page's monotonic clock: performance.now() less the time the page was
+// hidden, during which it stands still, so that the machine stands still with it.
 std::int64_t nanoseconds();
 // Sleeps through the browser's event loop for about `ns`, or until the page has an event.
 void sleep(std::int64_t ns);

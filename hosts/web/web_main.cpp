@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "app/session.h"
 #include "hosts/real_timeline.h"
 #include "hosts/virtual_clock.h"
@@ -19,6 +21,7 @@
 #include "key_scripts/key_recorder.h"
 #include "key_scripts/key_script.h"
 #include "key_scripts/script_time.h"
+#include "records/records_merge.h"
 
 namespace {
 
@@ -50,6 +53,20 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 const machine::Clock* running = nullptr;
 
+// The records `ours` go to the page's storage, merged with what is stored now (another tab of
+// the same site may have saved a record of its own meanwhile): each option keeps the better
+// line.
+void keepRecords(const std::vector<std::uint8_t>& ours) {
+  const std::optional<std::vector<std::uint8_t>> stored = web::page::storedRecords();
+  if (!stored) {
+    web::page::storeRecords(ours);
+    return;
+  }
+  const std::optional<std::string> merged = records::mergedRecords(
+      std::string(stored->begin(), stored->end()), std::string(ours.begin(), ours.end()));
+  if (merged) web::page::storeRecords({merged->begin(), merged->end()});
+}
+
 // The session's files are in the page's memory: the recording is written in blocks, and
 // flushed whenever the page reads it.
 constexpr auto inBlocks = key_scripts::KeyRecorder::Flush::inBlocks;
@@ -65,6 +82,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* durlo_close_line() {
   return line.c_str();
 }
 
+// The records that a close would keep now go to the page's storage, so that a page the
+// browser ends without a word (a phone's tab in the background) keeps a record already won.
+extern "C" EMSCRIPTEN_KEEPALIVE void durlo_keep_records() {
+  if (const std::optional<std::string> bytes = app::recordsToKeep())
+    keepRecords({bytes->begin(), bytes->end()});
+}
+
 // Program time in milliseconds (for the page's tests, which wait for moments of the game).
 extern "C" EMSCRIPTEN_KEEPALIVE double durlo_program_milliseconds() {
   return running ? static_cast<double>(key_scripts::scriptMilliseconds(running->now())) : -1;
@@ -76,12 +100,21 @@ int main() {
   key_scripts::KeyScript script;
   const std::optional<std::string> scriptText = web::page::scriptText();
   if (scriptText) {
+    // Refused as a file of its size would be; one whose events would not fit the page's
+    // memory is refused too, rather than ending the page on an error nobody catches.
+    const auto refuse = [](int line, const char* what) {
+      std::fprintf(stderr, "durlo: key script line %d: %s\n", line, what);
+      web::page::programEnded(2);
+      return 2;
+    };
+    if (scriptText->size() > key_scripts::largestScriptBytes)
+      return refuse(0, "larger than a key script can be (16 MiB)");
     try {
       script = key_scripts::parseKeyScript(*scriptText);
     } catch (const key_scripts::KeyScriptError& e) {
-      std::fprintf(stderr, "durlo: key script line %d: %s\n", e.line(), e.what());
-      web::page::programEnded(2);
-      return 2;
+      return refuse(e.line(), e.what());
+    } catch (const std::bad_alloc&) {
+      return refuse(0, "more events than the page's memory holds");
     }
   }
   options.record = gameDirectory / "session.keys";
@@ -123,15 +156,21 @@ int main() {
   };
   int status = 0;
   try {
-    status = app::runSession({clock, &audio, connect, false, keepShot, inBlocks}, options, script);
+    const auto ended = [&display](const machine::Screen& screen) { display.present(screen); };
+    status = app::runSession({clock, &audio, connect, false, keepShot, inBlocks, ended}, options,
+                             script);
   } catch (const app::CannotStart& e) {
     std::fprintf(stderr, "durlo: %s\n", e.what());
+    status = 2;
+  } catch (const std::bad_alloc&) {
+    // Only a key script's events come near the page's memory (its typed text, scheduled).
+    std::fprintf(stderr, "durlo: key script line 0: more events than the page's memory holds\n");
     status = 2;
   }
   running = nullptr;
 
   const std::vector<std::uint8_t> records = fileBytes("durlo.rec");
-  if (records != loaded || !stored) web::page::storeRecords(records);
+  if (records != loaded || !stored) keepRecords(records);
   web::page::programEnded(status);
   return status;
 }

@@ -4,8 +4,8 @@ import { after, afterEach, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import {
-  launchBrowser, pictureDifference, programEnd, programTime, runNative, shippedRecords,
-  startServer, statusClock, storedRecords,
+  assertShot, launchBrowser, pictureDifference, programEnd, programTime, replayNow, runNative,
+  shippedRecords, shoot, startServer, statusClock, storedRecords, withShots,
 } from "./support.mjs";
 
 const header = "# durlo keys, clock 13:05:07, date 03-05-1987\n";
@@ -22,13 +22,22 @@ const recordScript = "# durlo keys, clock 15:42:10, date 05-14-1987\n" +
   "1000 type ANNE\n1100 key Down\n1200 key Down\n1300 key Down\n2800 key Enter\n5750 key Up\n" +
   "6300 key Left\n8880 key Up\n9440 key Right\n15600 shot end.png\n22000 key Enter\n";
 
+// An audio worklet that hands every block of samples it is given to the page.
+const recorderModule = `registerProcessor("recorder", class extends AudioWorkletProcessor {
+  process(inputs) {
+    if (inputs[0].length) this.port.postMessage(inputs[0][0].slice());
+    return true;
+  }
+});`;
+
 let served, browser;
 // What the page's script or the game let escape (an exception no one caught, say), by test.
 let escaped = [];
 before(async () => {
   served = await startServer(new Map([["/menu.keys", menuScript], ["/record.keys", recordScript],
                                       ["/start.keys", startScript],
-                                      ["/late-start.keys", lateStartScript]]));
+                                      ["/late-start.keys", lateStartScript],
+                                      ["/recorder.js", recorderModule]]));
   browser = await launchBrowser();
   browser.on("weberror", (e) => escaped.push(String(e.error())));
 });
@@ -42,27 +51,6 @@ after(async () => {
   served?.server.close();
 });
 
-// The page's shot `name` is the native one, pixel for pixel (leaving out `mask`).
-async function assertShot(page, name, native, mask = null) {
-  const shot = await page.evaluate((n) => window.durloPage.shot(n), name);
-  assert.ok(shot, `the page took no shot ${name}`);
-  assert.equal(pictureDifference(shot.rgb, native.shots.get(name), mask), null, name);
-}
-
-// A page's recording with shots put in at the program times the page took them.
-function withShots(recording, shots) {
-  const lines = recording.trimEnd().split("\n");
-  for (const [name, milliseconds] of shots) {
-    let i = lines.findIndex((l) => /^\d+ /.test(l) && Number(l.split(" ")[0]) > milliseconds);
-    if (i < 0) i = lines.length;
-    lines.splice(i, 0, `${milliseconds} shot ${name}`);
-  }
-  return lines.join("\n") + "\n";
-}
-
-// A shot taken by the page now, and its program time.
-const shoot = async (page, name) =>
-  [name, (await page.evaluate((n) => window.durloPage.shoot(n), name)).milliseconds];
 
 test("a key script's title, menu and typed name are the native shots", async () => {
   const native = runNative(menuScript, shippedRecords());
@@ -139,35 +127,48 @@ test("a key held down repeats at the PC's rate, whatever the browser repeats", a
   await page.close();
 });
 
-// Everything the page sends to the loudspeaker also goes to an analyser, which times the
-// wave's rising zero crossings in the first stretch that is not silent.
+// Everything the page sends to the loudspeaker is also recorded, every sample the audio
+// thread renders (the worklet above hands each block over in order, however late the page's
+// thread takes it), and the first note's pitch is read from the periods of its wave: the
+// rising zero crossings from its first sound to the first period of another length.
 const listenForFirstNote = () => {
   const connect = AudioNode.prototype.connect;
+  const blocks = [];
+  let rate = 0;
   AudioNode.prototype.connect = function (target, ...rest) {
-    if (target instanceof AudioDestinationNode && !target.context.durloAnalyser) {
-      const analyser = target.context.createAnalyser();
-      analyser.fftSize = 32768;
-      connect.call(this, analyser);
-      target.context.durloAnalyser = analyser;
-      const samples = new Float32Array(analyser.fftSize);
-      const timer = setInterval(() => {
-        analyser.getFloatTimeDomainData(samples);
-        const rising = [];
-        for (let i = 1; i < samples.length; ++i) {
-          if (samples[i - 1] < 0 && samples[i] >= 0) rising.push(i);
-        }
-        if (rising.length < 20) return;
-        // The first note only: crossings until the first gap longer than two periods.
-        const period0 = rising[1] - rising[0];
-        let last = 1;
-        while (last + 1 < rising.length && rising[last + 1] - rising[last] < 2 * period0) ++last;
-        if (last < 10) return;
-        window.durloFirstNote = ((last) * target.context.sampleRate) / (rising[last] - rising[0]);
-        clearInterval(timer);
-      }, 100);
+    const context = target.context;
+    if (target instanceof AudioDestinationNode && !context.durloRecorded) {
+      context.durloRecorded = true;
+      rate = context.sampleRate;
+      const source = this;
+      context.audioWorklet.addModule("recorder.js").then(() => {
+        const recorder = new AudioWorkletNode(context, "recorder");
+        recorder.port.onmessage = (e) => blocks.push(e.data);
+        const silent = context.createGain();
+        silent.gain.value = 0;
+        connect.call(source, recorder);
+        connect.call(connect.call(recorder, silent), context.destination);
+      });
     }
     return connect.call(this, target, ...rest);
   };
+  // The first note's frequency in hertz, once twenty of its periods were rendered.
+  Object.defineProperty(window, "durloFirstNote", { get() {
+    const samples = new Float32Array(blocks.reduce((n, b) => n + b.length, 0));
+    blocks.reduce((at, b) => (samples.set(b, at), at + b.length), 0);
+    const rising = [];
+    for (let i = 1; i < samples.length; ++i)
+      if (samples[i - 1] < 0 && samples[i] >= 0) rising.push(i);
+    const periods = rising.slice(1).map((r, i) => r - rising[i]);
+    if (periods.length < 25) return undefined;
+    // A square wave's periods are whole samples, one longer now and then: the note lasts as
+    // long as they stay within a sample of the usual one.
+    const usual = periods.slice(2, 9).sort((x, y) => x - y)[3];
+    let last = 2;
+    while (last < periods.length && Math.abs(periods[last] - usual) <= 1) ++last;
+    if (last - 2 < 20 || last === periods.length) return undefined;  // the note still sounds
+    return ((last - 2) * rate) / (rising[last] - rising[2]);
+  } });
 };
 
 test("the first note of a game is heard at 523 Hz", async () => {
@@ -302,11 +303,6 @@ test("a record is kept across leaving the page mid-game and across a reload", as
   await context.close();
 });
 
-// The page's recording so far, with `shots` put in, replayed natively over `records`.
-async function replayNow(page, shots, records) {
-  const recording = await page.evaluate(() => window.durloPage.recording());
-  return runNative(withShots(recording, shots), records);
-}
 
 test("a damaged stored file plays as natively, and restore brings back the shipped one",
      async () => {
@@ -318,8 +314,8 @@ test("a damaged stored file plays as natively, and restore brings back the shipp
   await programTime(page, 1500);
   let shots = [await shoot(page, "damaged.png")];
   await assertShot(page, "damaged.png", await replayNow(page, shots, damaged), statusClock);
-  await page.click("#restore");
-  await page.waitForLoadState("load");
+  page.once("dialog", (d) => d.accept());
+  await Promise.all([page.waitForEvent("load"), page.click("#restore")]);
   await programTime(page, 1500);
   assert.equal(await storedRecords(page), null, "restored: the shipped file as on a first visit");
   shots = [await shoot(page, "restored.png")];
@@ -361,7 +357,10 @@ test("the screenshot control downloads the 4:3 picture, each pixel of the game 5
   await programTime(page, 1500);
   await shoot(page, "menu.png");
   const [download] = await Promise.all([page.waitForEvent("download"), page.click("#screenshot")]);
-  assert.equal(download.suggestedFilename(), "durlo.png");
+  assert.equal(download.suggestedFilename(), "durlo-0001.png");
+  const [next] = await Promise.all([page.waitForEvent("download"), page.click("#screenshot")]);
+  assert.equal(next.suggestedFilename(), "durlo-0002.png");
+  await page.evaluate(() => localStorage.removeItem("durlo.screenshots"));
   const png = readFileSync(await download.path()).toString("base64");
   // The download read back by the browser: its size, and the colour of every block.
   const view = await page.evaluate(async (data) => {

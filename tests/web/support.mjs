@@ -6,6 +6,7 @@ import { tmpdir } from "node:os";
 import { join, resolve, dirname } from "node:path";
 import { inflateSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
+import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 import { serve } from "./serve.mjs";
 
@@ -14,14 +15,16 @@ export const pageDir = resolve(process.env.DURLO_WEB_DIR || join(here, "../../bu
 export const nativeBinary = resolve(process.env.DURLO_BINARY || join(here, "../../build/debug/durlo"));
 const chromiumPath = process.env.DURLO_CHROMIUM || "/usr/lib/chromium/chromium";
 
-// The page served on the loopback interface, extra files (key scripts) beside it.
-export async function startServer(extra = new Map()) {
-  const server = await serve(pageDir, 0, extra);
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+// The page served on the loopback interface under the path `base`, extra files (key
+// scripts) beside it.
+export async function startServer(extra = new Map(), base = "/", dir = pageDir) {
+  const server = await serve(dir, 0, extra, base);
+  return { server, url: `http://127.0.0.1:${server.address().port}${base}` };
 }
 
-// A fresh headless Chromium with a profile of its own, removed when it closes.
-export async function launchBrowser() {
+// A fresh headless Chromium with a profile of its own, removed when it closes; `options` add
+// to the context's (a phone's screen and touch, say).
+export async function launchBrowser(options = {}) {
   const profile = mkdtempSync(join(tmpdir(), "durlo-chromium-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -29,7 +32,7 @@ export async function launchBrowser() {
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath, headless: true, args, ignoreDefaultArgs: ["--enable-automation"],
-    acceptDownloads: true, viewport: { width: 960, height: 900 },
+    acceptDownloads: true, viewport: { width: 960, height: 900 }, ...options,
   });
   const close = context.close.bind(context);
   context.close = async () => {
@@ -138,3 +141,53 @@ export const storedRecords = (page) =>
     const t = localStorage.getItem("durlo.rec");
     return t === null ? null : Array.from(atob(t), (c) => c.charCodeAt(0));
   });
+
+// A phone held upright (or, with the sides swapped, sideways): its screen, density and touch.
+export const phone = (width = 390, height = 844) =>
+  ({ viewport: { width, height }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+
+// A finger drawn over the page through `points` ([x, y] in CSS pixels), as the touch screen
+// reports it: down at the first, moved through the others, up at the last.
+export async function swipe(page, points) {
+  const cdp = await page.context().newCDPSession(page);
+  const at = ([x, y]) => [{ x, y, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: at(points[0]) });
+  for (const p of points.slice(1))
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: at(p) });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+// The centre of the element `selector`, in CSS pixels.
+export async function centre(page, selector) {
+  const r = await page.locator(selector).boundingBox();
+  return [r.x + r.width / 2, r.y + r.height / 2];
+}
+
+// The page's shot `name` is the native one, pixel for pixel (leaving out `mask`).
+export async function assertShot(page, name, native, mask = null) {
+  const shot = await page.evaluate((n) => window.durloPage.shot(n), name);
+  assert.ok(shot, `the page took no shot ${name}`);
+  assert.equal(pictureDifference(shot.rgb, native.shots.get(name), mask), null, name);
+}
+
+// A page's recording with shots put in at the program times the page took them.
+export function withShots(recording, shots) {
+  const lines = recording.trimEnd().split("\n");
+  for (const [name, milliseconds] of shots) {
+    let i = lines.findIndex((l) => /^\d+ /.test(l) && Number(l.split(" ")[0]) > milliseconds);
+    if (i < 0) i = lines.length;
+    lines.splice(i, 0, `${milliseconds} shot ${name}`);
+  }
+  return lines.join("\n") + "\n";
+}
+
+// A shot taken by the page now, and its program time.
+export const shoot = async (page, name) =>
+  [name, (await page.evaluate((n) => window.durloPage.shoot(n), name)).milliseconds];
+
+// The page's recording so far, with `shots` put in, replayed natively over `records`.
+export async function replayNow(page, shots, records) {
+  const recording = await page.evaluate(() => window.durloPage.recording());
+  return runNative(withShots(recording, shots), records);
+}

@@ -10,8 +10,20 @@
   const restMs = 1000;  // of silence, before the audio context is suspended
 
   const $ = (id) => document.getElementById(id);
+
+  // The page's clock, in milliseconds: performance.now() less the time the page was hidden.
+  // While the page is hidden it stands still, and with it the program, its picture and its
+  // sound, as a suspended PC would; shown again, everything goes on where it was.
+  let hiddenMs = 0;
+  let hiddenSince = document.hidden ? performance.now() : null;
+  const now = () => (hiddenSince ?? performance.now()) - hiddenMs;
   const canvas = $("screen");
   const typing = $("typing");
+
+  // The page's own words in English or French (the game's screen speaks French whatever the
+  // page does): the browser's language at first, then the player's choice.
+  let language = "en";
+  const tr = (english, french) => (language === "fr" ? french : english);
 
   // A message to the player, below those already shown.
   function say(text) {
@@ -176,7 +188,11 @@
     const c = shot.getContext("2d");
     c.imageSmoothingEnabled = false;
     c.drawImage(source, 0, 0, shot.width, shot.height);
-    shot.toBlob((blob) => download("durlo.png", blob), "image/png");
+    // Numbered as the desktop's are, on from the last one this browser saved.
+    const number = (Number(setting("durlo.screenshots", "0")) || 0) + 1;
+    keepSetting("durlo.screenshots", number);
+    const name = `durlo-${String(number).padStart(4, "0")}.png`;
+    shot.toBlob((blob) => download(name, blob), "image/png");
   }
 
   // --- the speaker: one square wave whose frequency and gate follow the tone timeline
@@ -214,21 +230,26 @@
       oscillator.connect(gate).connect(master).connect(context.destination);
       oscillator.start();
       audio = { context, oscillator, gate, master, lastEnd: -1, endMs: 0, restTimer: 0,
-                asleep: null, waking: null };
+                asleep: null, waking: null, onShown: [] };
       rest();
     } catch (e) {
-      say("This browser cannot play sound; the game goes on silently.");
+      say(tr("This browser cannot play sound; the game goes on silently.",
+             "Ce navigateur ne peut pas jouer de son ; le jeu continue en silence."));
     }
   }
   // The browser's audio threads rest (the context suspended) from a short silence after the
   // last tone; a key or a tone wakes them, the tones placed on the audio clock once it runs.
   function rest() {
     clearTimeout(audio.restTimer);
-    const wait = audio.endMs + restMs - performance.now();
+    const wait = audio.endMs + restMs - now();
     if (wait > 0) audio.restTimer = setTimeout(rest, wait);
     else if (!audio.waking && !audio.asleep) audio.asleep = audio.context.suspend();
   }
   function wakeAudio(then = () => {}) {
+    if (hiddenSince !== null) {
+      audio.onShown.push(then);  // the context stays asleep while the page is hidden
+      return;
+    }
     if (!audio.asleep && !audio.waking && audio.context.state === "running") return then();
     audio.asleep = null;
     audio.waking ||= audio.context.resume().then(() => {
@@ -240,13 +261,13 @@
   function unlockAudio() {
     startAudio();
     if (!audio) return;
-    audio.endMs = Math.max(audio.endMs, performance.now());  // a tone may answer the key
+    audio.endMs = Math.max(audio.endMs, now());  // a tone may answer the key
     wakeAudio(rest);
   }
   // The audio clock's seconds at a moment of the page's clock (milliseconds).
   function audioTime(ms) {
     const c = audio.context;
-    return Math.max(c.currentTime, c.currentTime + (ms - performance.now()) / 1000);
+    return Math.max(c.currentTime, c.currentTime + (ms - now()) / 1000);
   }
   function tone(startMs, endMs, frequency) {
     if (!audio || frequency <= 0) return;
@@ -254,7 +275,7 @@
     wakeAudio(() => placeTone(startMs, endMs, frequency));
   }
   function placeTone(startMs, endMs, frequency) {
-    if (endMs <= performance.now()) return;  // over while the context woke
+    if (endMs <= now()) return;  // over while the context woke
     const start = audioTime(startMs);
     const end = audioTime(endMs);
     const gain = audio.gate.gain;
@@ -285,7 +306,7 @@
   function setMuted(on) {
     muted = on;
     $("mute").setAttribute("aria-pressed", String(on));
-    $("mute").textContent = on ? "Sound off" : "Mute";
+    $("mute").textContent = on ? tr("Sound off", "Son coupé") : tr("Mute", "Couper le son");
     if (audio) audio.master.gain.value = gain();
   }
   function setVolume(level) {
@@ -316,14 +337,54 @@
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
-    else $("screen-area").requestFullscreen().catch(() => say("This browser refused full screen."));
+    else {
+      // On a touch screen the pad stays beside the picture.
+      const whole = document.body.classList.contains("touch") ? document.documentElement
+                                                              : $("screen-area");
+      whole.requestFullscreen()
+        .catch(() => say(tr("This browser refused full screen.", "Ce navigateur a refusé le plein écran.")));
+    }
   }
 
   const held = new Set();  // the codes of the keys down that went to the game
+  // A key down for the game, as the keyboard gives it: touch controls press the same keys.
+  function pressKey(code, key, modifiers = 0) {
+    held.add(code);
+    push({ kind: kind.keyDown, code, text: key, modifiers });
+  }
+  // Keys that a phone's keyboard sends without their place on a keyboard (an empty `code`).
+  const placeless = new Set(["Enter", "Backspace", "Tab", "ArrowUp", "ArrowDown", "ArrowLeft",
+                             "ArrowRight"]);
+  // The browser's own shortcuts that players rely on stay the browser's: reload, find, zoom,
+  // a new tab or window, closing the tab.
+  const browserKey = (e) => e.ctrlKey && !e.altKey &&
+    (["r", "f", "t", "w", "n", "+", "-", "=", "0"].includes(e.key.toLowerCase()) ||
+     ["NumpadAdd", "NumpadSubtract", "Numpad0"].includes(e.code));
+  // The page's controls have the keys while one of them is focused; Escape gives them back.
+  const onControl = (e) => e.target instanceof Element && e.target !== typing &&
+    e.target.closest("#controls, #again, #more");
   window.addEventListener("keydown", (e) => {
-    if (e.target instanceof HTMLInputElement) return;
+    if (onControl(e)) {
+      if (e.key === "Escape") focusTyping();
+      return;
+    }
+    if (browserKey(e)) return;
     unlockAudio();
-    if (e.code === "F11" || ((e.code === "Enter" || e.code === "NumpadEnter") && e.altKey)) {
+    const code = e.code || (placeless.has(e.key) ? e.key : "");
+    // F10 reaches the page's controls (Tab goes on from one to the next).
+    if (code === "F10") {
+      e.preventDefault();
+      document.querySelector("#controls button:not([hidden])").focus();
+      return;
+    }
+    // The window's volume and sound keys: Alt+Up, Alt+Down and Alt+End.
+    if (e.altKey && !e.ctrlKey && ["ArrowUp", "ArrowDown", "End"].includes(code)) {
+      e.preventDefault();
+      if (code === "End") toggleMute();
+      else changeVolume(code === "ArrowUp" ? 10 : -10);
+      return;
+    }
+    if (code === "F11" || ((code === "Enter" || code === "NumpadEnter") && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
       return;
@@ -334,36 +395,119 @@
       return;
     }
     // Keys whose text is still to be composed go to the typing field as they are.
-    if (e.key === "Dead" || e.key === "Process" || e.isComposing || e.metaKey || e.code === "F12")
+    if (e.key === "Dead" || e.key === "Process" || e.key === "Unidentified" || e.isComposing ||
+        e.metaKey || code === "F12")
       return;
     e.preventDefault();
     // The game repeats a held key at the PC's own rate; the browser's repeats give nothing.
     if (e.repeat) return;
-    held.add(e.code);
-    push({ kind: kind.keyDown, code: e.code, text: e.key, modifiers: modifierBits(e) });
+    pressKey(code, e.key, modifierBits(e));
   });
   // A key let go, or every held one when the page loses the keyboard (no key up comes then).
   const release = (code) => {
     if (held.delete(code)) push({ kind: kind.keyUp, code });
   };
-  window.addEventListener("keyup", (e) => release(e.code));
+  window.addEventListener("keyup", (e) => release(e.code || (placeless.has(e.key) ? e.key : "")));
   window.addEventListener("blur", () => held.forEach(release));
+  // A key pressed and let go at once, as a tap or a swipe gives it.
+  const tapKey = (code) => {
+    pressKey(code, code);
+    release(code);
+  };
   typing.addEventListener("input", (e) => {
-    if (!e.isComposing && e.data) push({ kind: kind.text, text: e.data });
+    // A phone's keyboard may give its Enter as a line break typed.
+    if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") tapKey("Enter");
+    else if (!e.isComposing && e.data) push({ kind: kind.text, text: e.data });
     if (!e.isComposing) typing.value = "";
   });
   typing.addEventListener("compositionend", (e) => {
     if (e.data) push({ kind: kind.text, text: e.data });
     typing.value = "";
   });
+  // --- touch: a swipe on the picture is the arrow key of its direction, sent the moment the
+  // finger has moved far enough (and again for each further stretch, so that a quick player
+  // turns twice in one move); a tap is Enter. The pad's buttons are keys held while pressed.
+  // The game gets the key stream a keyboard gives, recorded and replayed as keys.
+  const swipeDistance = 24;  // CSS pixels of one swipe
+  const tapDistance = 12;  // a finger that moved less taps
+  const touches = new Map();  // pointer → where its swipe stands
+  canvas.addEventListener("pointerdown", (e) => {
+    if (e.pointerType === "mouse") return;
+    unlockAudio();
+    e.preventDefault();
+    touches.set(e.pointerId, { x: e.clientX, y: e.clientY, x0: e.clientX, y0: e.clientY,
+                               swiped: false });
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    const t = touches.get(e.pointerId);
+    if (!t) return;
+    e.preventDefault();
+    const dx = e.clientX - t.x, dy = e.clientY - t.y;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < swipeDistance) return;
+    tapKey(Math.abs(dx) > Math.abs(dy) ? (dx > 0 ? "ArrowRight" : "ArrowLeft")
+                                       : (dy > 0 ? "ArrowDown" : "ArrowUp"));
+    Object.assign(t, { x: e.clientX, y: e.clientY, swiped: true });
+  });
+  canvas.addEventListener("pointerup", (e) => {
+    const t = touches.get(e.pointerId);
+    if (!t) return;
+    touches.delete(e.pointerId);
+    if (!t.swiped && Math.hypot(e.clientX - t.x0, e.clientY - t.y0) < tapDistance) tapKey("Enter");
+  });
+  canvas.addEventListener("pointercancel", (e) => touches.delete(e.pointerId));
+  for (const button of document.querySelectorAll("#pad [data-key]")) {
+    const code = button.dataset.key;
+    button.addEventListener("pointerdown", (e) => {
+      e.preventDefault();  // the game keeps the keyboard
+      unlockAudio();
+      button.setPointerCapture?.(e.pointerId);
+      pressKey(code, code);
+    });
+    for (const type of ["pointerup", "pointercancel", "lostpointercapture"])
+      button.addEventListener(type, () => release(code));
+  }
+  // The letters come from the phone's own keyboard, through the typing field, which opens it
+  // only when asked for (a tap on the picture leaves it closed).
+  const touchDevice = navigator.maxTouchPoints > 0 || matchMedia("(pointer: coarse)").matches;
+  const closedKeyboard = () => {
+    if (document.body.classList.contains("touch")) typing.inputMode = "none";
+  };
+  typing.addEventListener("blur", closedKeyboard);
+  $("letters").addEventListener("pointerdown", (e) => e.preventDefault());
+  $("letters").addEventListener("click", () => {
+    typing.inputMode = "text";
+    typing.blur();
+    typing.focus({ preventScroll: true });
+  });
+  function setPad(on) {
+    document.body.classList.toggle("touch", on);
+    $("pad").hidden = !on;
+    $("show-pad").setAttribute("aria-pressed", String(on));
+    $("controls").classList.toggle("folded", on);
+    $("more").setAttribute("aria-expanded", "false");
+    typing.inputMode = on ? "none" : "text";
+  }
+  $("show-pad").addEventListener("click", () => {
+    setPad(!document.body.classList.contains("touch"));
+    keepSetting("durlo.pad", document.body.classList.contains("touch") ? 1 : 0);
+  });
+  $("more").addEventListener("pointerdown", (e) => e.preventDefault());
+  $("more").addEventListener("click", () => {
+    const open = $("controls").classList.toggle("folded") === false;
+    $("more").setAttribute("aria-expanded", String(open));
+  });
+
   const focusTyping = () => typing.focus({ preventScroll: true });
   document.addEventListener("pointerdown", () => {
     unlockAudio();
   });
   canvas.addEventListener("click", focusTyping);
+  // A control used with the mouse or a finger gives the keys back to the game at once (one
+  // reached by the keyboard keeps them, for the next control).
   document.addEventListener("click", (e) => {
-    if (e.target instanceof HTMLButtonElement) setTimeout(focusTyping, 0);
+    if (e.target instanceof HTMLButtonElement && e.detail > 0) focusTyping();
   });
+  $("volume").addEventListener("click", focusTyping);
 
   // Game controllers: the browser reads them 60 times a second from the moment a page listens
   // for them, so the page listens only while the player has switched them on, and looks at
@@ -407,27 +551,87 @@
   // --- sleeping through the event loop; leaving the page wakes the game at once
   function sleep(ms, wakeUp) {
     wake = wakeUp;
+    if (hiddenSince !== null) return;  // until the page is shown, or an event comes
     timer = setTimeout(() => {
       wake = null;
       wakeUp();
     }, ms);
   }
+  function hide() {
+    if (hiddenSince !== null) return;
+    hiddenSince = performance.now();
+    clearTimeout(timer);
+    if (audio) {
+      clearTimeout(audio.restTimer);
+      if (!audio.asleep) audio.asleep = audio.context.suspend();
+    }
+  }
+  function show() {
+    if (hiddenSince === null) return;
+    hiddenMs += performance.now() - hiddenSince;
+    hiddenSince = null;
+    if (audio) {
+      if (audio.endMs > now()) wakeAudio(rest);
+      for (const then of audio.onShown.splice(0)) wakeAudio(then);
+    }
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
   let ended = false;
-  // Waking the game runs its close path to its end before the page goes.
-  window.addEventListener("pagehide", () => {
-    if (!ended) push({ kind: kind.leave });
+  // Waking the game runs its close path to its end before the page goes; a page the browser
+  // keeps for coming back (the back/forward cache) stands still instead, its records kept as
+  // it was hidden, and goes on where it was if the player comes back.
+  window.addEventListener("pagehide", (e) => {
+    if (!ended && !e.persisted) push({ kind: kind.leave });
+  });
+  // A hidden page may be ended by the browser without a word: a record won is kept first.
+  document.addEventListener("visibilitychange", () => {
+    if (!document.hidden) return show();
+    keepRecords();
+    hide();
   });
 
   // --- the records file in the page's storage, byte for byte
+  // The file that a restore or an import replaced, for one undo (JSON: the stored text, or
+  // null for none, the shipped file); a stored value that could not be read, kept aside.
+  const previousKey = "durlo.rec.previous";
+  const damagedKey = "durlo.rec.damaged";
   let skipSave = false;
+  const told = new Set();  // what the player was told about the storage, once each
+  const tellOnce = (what, text) => {
+    if (!told.has(what)) say(text);
+    told.add(what);
+  };
   const toBase64 = (bytes) => btoa(String.fromCharCode(...bytes));
   const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
   function storedRecords() {
+    let text;
     try {
-      const text = localStorage.getItem(storageKey);
-      return text === null ? null : fromBase64(text);
+      text = localStorage.getItem(storageKey);
     } catch (e) {
-      say("The browser's storage is disabled: records will not be kept after this visit.");
+      tellOnce("disabled", tr(
+        "The browser's storage is disabled: records will not be kept after this visit.",
+        "Le stockage du navigateur est désactivé : les records ne seront pas gardés après cette visite."));
+      return null;
+    }
+    if (text === null) return null;
+    try {
+      return fromBase64(text);
+    } catch (e) {
+      // Kept aside before anything replaces it, so that nothing is lost.
+      try {
+        if (localStorage.getItem(damagedKey) === null) localStorage.setItem(damagedKey, text);
+      } catch (e2) {
+        // the storage went meanwhile: the value stays where it is
+      }
+      tellOnce("damaged", tr(
+        "The records stored in this browser are damaged: the game starts from the shipped " +
+        `ones, and the damaged value is kept aside (${damagedKey}).`,
+        "Les records gardés dans ce navigateur sont abîmés : le jeu part de ceux d'origine, " +
+        `et la valeur abîmée est mise de côté (${damagedKey}).`));
       return null;
     }
   }
@@ -436,44 +640,99 @@
     try {
       localStorage.setItem(storageKey, toBase64(bytes));
     } catch (e) {
-      say("The records could not be kept: the browser's storage is full or disabled.");
+      tellOnce("full", tr(
+        "The records could not be kept: the browser's storage is full or disabled.",
+        "Les records n'ont pas pu être gardés : le stockage du navigateur est plein ou désactivé."));
     }
   }
-  function replaceRecords(bytes) {
+  // The records the running game would keep if it ended now, into the storage.
+  const keepRecords = () => {
+    if (started && !ended && !query.has("flat")) Module._durlo_keep_records();
+  };
+  // Replaces the stored records by `bytes` (null: the shipped file), once the player agreed,
+  // keeping what they replace for one undo; the page starts again on them.
+  function replaceRecords(bytes, question) {
+    const undo = tr('The records kept now can be brought back once with "Undo".',
+                    "Les records gardés maintenant pourront être rétablis une fois par « Annuler ».");
+    if (!confirm(`${question}\n${undo}`)) return;
     skipSave = true;
     try {
+      localStorage.setItem(previousKey, JSON.stringify(localStorage.getItem(storageKey)));
       if (bytes) localStorage.setItem(storageKey, toBase64(bytes));
       else localStorage.removeItem(storageKey);
     } catch (e) {
       skipSave = false;
-      say("The browser's storage is full or disabled: the records were not changed.");
+      say(tr("The browser's storage is full or disabled: the records were not changed.",
+             "Le stockage du navigateur est plein ou désactivé : les records n'ont pas changé."));
       return;
     }
     location.reload();
   }
+  function undoReplace() {
+    skipSave = true;
+    try {
+      const previous = JSON.parse(localStorage.getItem(previousKey));
+      if (previous === null) localStorage.removeItem(storageKey);
+      else localStorage.setItem(storageKey, previous);
+      localStorage.removeItem(previousKey);
+    } catch (e) {
+      skipSave = false;
+      say(tr("The records replaced last could not be brought back.",
+             "Les records remplacés en dernier n'ont pas pu être rétablis."));
+      return;
+    }
+    location.reload();
+  }
+  $("undo").hidden = setting(previousKey, null) === null;
+  $("undo").addEventListener("click", undoReplace);
   function currentRecords() {
     return storedRecords() || Module.FS.readFile("/shipped/durlo.rec");
   }
+  // Whether `bytes` are laid out as the game writes its records: a speed byte, then five lines
+  // of a three-digit score, " »", a name and a date dd·mm·yy.
+  const wellFormed = (bytes) => [0, 1, 2, 3, 4].every((option) => {
+    const line = bytes.subarray(1 + 23 * option, 24 + 23 * option);
+    const digits = (from, to) => Array.from(line.subarray(from, to)).every((c) => c >= 48 && c <= 57);
+    return digits(0, 3) && line[3] === 32 && line[4] === 175 && line[14] === 32 &&
+           digits(15, 17) && line[17] === 250 && digits(18, 20) && line[20] === 250 && digits(21, 23);
+  });
 
   $("export").addEventListener("click", () =>
     download("durlo.rec", new Blob([currentRecords()], { type: "application/octet-stream" })));
+  $("import-button").addEventListener("click", () => $("import").click());
   $("import").addEventListener("change", async (e) => {
     const file = e.target.files[0];
     e.target.value = "";
     if (!file) return;
     if (file.size !== recordsSize) {
-      say(`"${file.name}" is not a records file: durlo.rec has exactly ${recordsSize} bytes, ` +
-          `this one has ${file.size}. Nothing was changed.`);
+      say(tr(`"${file.name}" is not a records file: durlo.rec has exactly ${recordsSize} bytes, ` +
+             `this one has ${file.size}. Nothing was changed.`,
+             `« ${file.name} » n'est pas un fichier de records : durlo.rec a exactement ` +
+             `${recordsSize} octets, celui-ci en a ${file.size}. Rien n'a changé.`));
       return;
     }
-    replaceRecords(new Uint8Array(await file.arrayBuffer()));
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    replaceRecords(bytes, wellFormed(bytes)
+      ? tr(`Replace the records kept in this browser with those of "${file.name}"?`,
+           `Remplacer les records gardés dans ce navigateur par ceux de « ${file.name} » ?`)
+      : tr(`"${file.name}" does not look like a records file (a speed byte and five record ` +
+           "lines). Replace the records kept in this browser with it all the same?",
+           `« ${file.name} » ne ressemble pas à un fichier de records (un octet de vitesse et ` +
+           "cinq lignes de record). Remplacer quand même les records gardés dans ce navigateur ?"));
   });
-  $("restore").addEventListener("click", () => replaceRecords(null));
+  $("restore").addEventListener("click", () =>
+    replaceRecords(null, tr("Replace the records kept in this browser with the shipped ones?",
+                            "Remplacer les records gardés dans ce navigateur par ceux d'origine ?")));
   $("fullscreen").addEventListener("click", toggleFullscreen);
-  $("mute").addEventListener("click", () => {
+  function toggleMute() {
     setMuted(!muted);
     keepSetting("durlo.mute", muted ? 1 : 0);
-  });
+  }
+  function changeVolume(by) {
+    setVolume(Math.min(100, Math.max(0, volume + by)));
+    keepSetting("durlo.volume", volume);
+  }
+  $("mute").addEventListener("click", toggleMute);
   $("gamepad").addEventListener("click", () => {
     setGamepad(!gamepadOn);
     keepSetting("durlo.gamepad", gamepadOn ? 1 : 0);
@@ -498,15 +757,39 @@
   }
   $("download-recording").addEventListener("click", downloadRecording);
 
+  let keeping = 0;
   function programEnded(status) {
     ended = true;
-    if (status === 2) say("The key script given to the page is malformed (see the console).");
-    else say(status === 0 ? "The game has ended. Reload the page to play again."
-                          : "The game ended on an error. Reload the page to start again.");
+    clearInterval(keeping);
+    if (status === 2) {
+      say(tr("The key script given to the page is malformed (see the console).",
+             "Le script de touches donné à la page est mal formé (voir la console)."));
+    } else {
+      say(status === 0 ? tr("The game has ended.", "Le jeu est terminé.")
+                       : tr("The game ended on an error.", "Le jeu s'est terminé sur une erreur."));
+    }
+    $("again").hidden = false;
     if (query.has("record")) downloadRecording();
     window.durloEnded = status;
     window.durloRunMilliseconds = performance.now() - startedAt;
   }
+
+  // The program afresh, without a reload: over the records as they are stored now.
+  function playAgain() {
+    if (!ended) return;
+    ended = false;
+    events.length = 0;
+    held.clear();
+    shots.clear();
+    $("again").hidden = true;
+    $("message").hidden = true;
+    delete window.durloEnded;
+    startedAt = performance.now();
+    keeping = setInterval(keepRecords, 1000);
+    focusTyping();
+    Module._main(0, 0);
+  }
+  $("again").addEventListener("click", playAgain);
 
   // --- what tests look at
   let started = false;  // the program is loaded and running
@@ -515,7 +798,8 @@
   // A shot is the canvas's picture as the game shows it, in RGB, with its program time.
   const shots = new Map();
   const shotWaiters = new Map();
-  function keepShot(name, milliseconds) {
+  // The picture the canvas shows, in RGB.
+  function pictureRgb() {
     const rgba = sourceContext.getImageData(0, 0, 320, 200).data;
     const rgb = new Array(64000 * 3);
     for (let i = 0, o = 0; i < rgba.length; i += 4) {
@@ -523,7 +807,10 @@
       rgb[o++] = rgba[i + 1];
       rgb[o++] = rgba[i + 2];
     }
-    shots.set(name, { milliseconds, rgb });
+    return rgb;
+  }
+  function keepShot(name, milliseconds) {
+    shots.set(name, { milliseconds, rgb: pictureRgb() });
     shotWaiters.get(name)?.();
   }
   const readFile = (path) => {
@@ -535,6 +822,7 @@
   };
   window.durloPage = {
     shot: (name) => shots.get(name) || null,
+    picture: pictureRgb,
     // A shot at the next moment a key script can name; resolves once it is taken.
     shoot: (name) => new Promise((done) => {
       shotWaiters.set(name, () => done(shots.get(name)));
@@ -576,25 +864,106 @@
 
   window.Module = {
     page: {
-      sleep, takeEvent: () => events.shift(), canvasSize, present, tone,
+      now, sleep, takeEvent: () => events.shift(), canvasSize, present, tone,
       silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
       soundLog: query.has("soundlog"), flatOut: query.has("flat"),
     },
     onRuntimeInitialized: () => {
       started = true;
       startedAt = performance.now();
+      // A record is kept within a second of the end of the game that won it (or of the moment
+      // a game passed it).
+      keeping = setInterval(keepRecords, 1000);
+      programIsLoaded();
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
+  // The page's words in `to`: the French ones are beside the English in the page itself.
+  function setLanguage(to) {
+    language = to;
+    document.documentElement.lang = to;
+    for (const e of document.querySelectorAll("[data-fr]")) {
+      e.dataset.en ??= e.textContent;
+      e.textContent = tr(e.dataset.en, e.dataset.fr);
+    }
+    for (const [attribute, name] of [["title", "frTitle"], ["aria-label", "frLabel"]]) {
+      for (const e of document.querySelectorAll(`[data-${attribute === "title" ? "fr-title" : "fr-label"}]`)) {
+        e.dataset[name + "En"] ??= e.getAttribute(attribute);
+        e.setAttribute(attribute, tr(e.dataset[name + "En"], e.dataset[name]));
+      }
+    }
+    $("language").lang = to === "fr" ? "en" : "fr";
+    $("help").hidden = to === "fr";
+    $("help-fr").hidden = to !== "fr";
+    setMuted(muted);
+  }
+  $("language").addEventListener("click", () => {
+    setLanguage(language === "fr" ? "en" : "fr");
+    keepSetting("durlo.language", language);
+  });
+  setLanguage(setting("durlo.language", null) ??
+              ((navigator.language || "").toLowerCase().startsWith("fr") ? "fr" : "en"));
   setMuted(muted);
   setVolume(volume);
   if (setting("durlo.gamepad", "0") === "1") setGamepad(true);
+  setPad(setting("durlo.pad", touchDevice ? "1" : "0") === "1");
   focusTyping();
-  scriptText().then((text) => {
+
+  // The program itself, loaded once the page knows its key script; what stops it is told.
+  function loadProgram(text) {
     Module.page.scriptText = text;
+    Module.onAbort = (what) => say(tr(
+      `The game's program could not start (${what}). A site that serves it must let it run ` +
+      "WebAssembly: a Content-Security-Policy needs 'wasm-unsafe-eval' in script-src, and " +
+      "durlo.wasm must be sent as application/wasm.",
+      `Le programme du jeu n'a pas pu démarrer (${what}). Le site qui le sert doit le laisser ` +
+      "exécuter du WebAssembly : une Content-Security-Policy doit avoir 'wasm-unsafe-eval' " +
+      "dans script-src, et durlo.wasm doit être envoyé en application/wasm."));
     const s = document.createElement("script");
     s.src = "durlo.js";
+    s.onerror = () => say(tr(
+      "The page cannot load its program, durlo.js: the site does not serve it, or the " +
+      "connection is gone. Reload the page to try again.",
+      "La page ne peut pas charger son programme, durlo.js : le site ne le sert pas, ou la " +
+      "connexion est perdue. Rechargez la page pour réessayer."));
     document.body.appendChild(s);
-  }, (e) => say(`The page cannot start: ${e.message}.`));
+  }
+  // A newer build, once fetched whole, takes over as soon as this page has loaded all it needs
+  // of the build it started with: the next visit is all of the new one.
+  function handOver(registration) {
+    const waiting = () => registration.waiting?.postMessage("take over");
+    if (started) waiting();
+    else programLoaded.then(waiting);
+    registration.addEventListener("updatefound", () => {
+      const worker = registration.installing;
+      worker?.addEventListener("statechange", () => {
+        if (worker.state === "installed") programLoaded.then(waiting);
+      });
+    });
+  }
+  let programIsLoaded;
+  const programLoaded = new Promise((done) => { programIsLoaded = done; });
+  const offline = "serviceWorker" in navigator && !query.has("flat");
+  if (location.protocol === "file:") {
+    say(tr("The game cannot start from a file opened in the browser, which does not let such a " +
+           "page load its program. Serve its folder instead: scripts/web.sh in the game's " +
+           "sources, or any web server (python3 -m http.server in the folder), and open the " +
+           "address it gives.",
+           "Le jeu ne peut pas démarrer depuis un fichier ouvert dans le navigateur, qui ne " +
+           "laisse pas une telle page charger son programme. Servez plutôt son dossier : " +
+           "scripts/web.sh dans les sources du jeu, ou n'importe quel serveur web (python3 -m " +
+           "http.server dans le dossier), et ouvrez l'adresse qu'il donne."));
+  } else {
+    scriptText().then(loadProgram,
+                      (e) => say(tr("The page cannot start: ", "La page ne peut pas démarrer : ") + e.message));
+    // Kept for playing offline once the page has loaded; a newer build, if the site has one,
+    // is fetched beside it meanwhile.
+    const keep = () => navigator.serviceWorker.register("sw.js")
+      .then((r) => {
+        handOver(r);
+        return r.update();
+      }).catch(() => {});
+    if (offline) addEventListener("load", keep, { once: true });
+  }
 })();
