@@ -14,7 +14,7 @@
 #     which the speaker sleeps and wakes.
 #   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
 #     against native, loading to the title, Chromium's CPU at the menu and in a game
-#     (bench/web/web_page.mjs).
+#     (bench/web/web_page.mjs), and its quality as Lighthouse reads it (bench/web/lighthouse).
 # The whole run takes about ten minutes. The figures of the window need Xvfb, those of the
 # page Emscripten, Chromium and the page's test driver; without them they are left out.
 #   scripts/bench.sh [--quick]      --quick: shorter Google Benchmark runs
@@ -324,6 +324,35 @@ else
   if ! node bench/web/web_page.mjs "$build/durlo" "$work/option2.keys" "$work/page-game.keys" \
       >>"$table"; then
     row "figures of the page" "failed" "—" 0
+  fi
+
+  # The page's quality as Lighthouse (pinned by bench/web/lighthouse/package-lock.json) reads
+  # it, on a desktop and on mobile emulation, served as scripts/web.sh serves it.
+  echo "bench: the page's quality (Lighthouse, about 60 s)" >&2
+  quality=bench/web/lighthouse
+  [ -d "$quality/node_modules/lighthouse" ] ||
+    (cd "$quality" && npm ci --no-audit --no-fund --ignore-scripts >/dev/null 2>&1) || true
+  if [ ! -d "$quality/node_modules/lighthouse" ]; then
+    row "page: Lighthouse" "not measured: npm ci in $quality failed" "—"
+  else
+    port=$((20000 + RANDOM % 20000))
+    node tests/web/serve.mjs build/web "$port" >"$work/serve.log" 2>&1 &
+    server=$!
+    for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
+    browser_flags="--headless --disable-gpu --disable-background-networking --disable-component-update --disable-sync --no-first-run"
+    [ "$(id -u)" -eq 0 ] && browser_flags="$browser_flags --no-sandbox"
+    for form in desktop mobile; do
+      preset=()
+      [ "$form" = desktop ] && preset=(--preset=desktop)
+      if "$quality/node_modules/.bin/lighthouse" "http://127.0.0.1:$port/" "${preset[@]}" \
+          --chrome-path=/usr/bin/chromium --chrome-flags="$browser_flags" --output=json \
+          --output-path="$work/lighthouse-$form.json" --quiet >/dev/null 2>&1; then
+        python3 "$quality/scores.py" "$work/lighthouse-$form.json" "$form" >>"$table"
+      else
+        row "page: Lighthouse, $form" "failed" "—" 0
+      fi
+    done
+    kill "$server" 2>/dev/null || true
   fi
 fi
 
