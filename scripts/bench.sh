@@ -14,7 +14,9 @@
 #     which the speaker sleeps and wakes.
 #   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
 #     against native, loading to the title, Chromium's CPU at the menu and in a game
-#     (bench/web/web_page.mjs), and its quality as Lighthouse reads it (bench/web/lighthouse).
+#     (bench/web/web_page.mjs), touch to picture on a phone against a key press
+#     (bench/web/touch_to_picture.mjs), and its quality as Lighthouse reads it
+#     (bench/web/lighthouse).
 # The whole run takes about ten minutes. The figures of the window need Xvfb, those of the
 # page Emscripten, Chromium and the page's test driver; without them they are left out.
 #   scripts/bench.sh [--quick]      --quick: shorter Google Benchmark runs
@@ -324,6 +326,11 @@ else
   if ! node bench/web/web_page.mjs "$build/durlo" "$work/option2.keys" "$work/page-game.keys" \
       >>"$table"; then
     row "figures of the page" "failed" "—" 0
+  fi
+
+  # Touch to picture on a phone, against a key press of the same key.
+  if ! node bench/web/touch_to_picture.mjs >>"$table"; then
+    row "page: touch to picture on a phone" "failed" "—" 0
   fi
 
   # The page's quality as Lighthouse (pinned by bench/web/lighthouse/package-lock.json) reads
