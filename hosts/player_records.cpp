@@ -1,13 +1,15 @@
 #include "hosts/player_records.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "machine/files.h"
+#include "machine/outside_text.h"
 
 namespace hosts {
 namespace {
@@ -16,35 +18,15 @@ constexpr const char* recordsName = "durlo.rec";
 // A records file is 128 bytes; anything much larger is not one.
 constexpr std::size_t largestRecordsBytes = 4096;
 
-// The bytes of a plain file of at most largestRecordsBytes, opened without waiting (a pipe of
-// that name holds nothing up); nothing, with the reason in `why`, otherwise.
+// The bytes of the shipped records file, read as every outside file is (without waiting, a
+// plain file, at most largestRecordsBytes); nothing, with the reason in `why`, otherwise.
 std::optional<std::string> readRecords(const std::filesystem::path& path, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
+  try {
+    return machine::readLimitedFile(path, largestRecordsBytes, "a records file");
+  } catch (const machine::UnreadableFile& e) {
+    why = e.osError() != 0 ? std::strerror(e.osError()) : e.what();
     return std::nullopt;
   }
-  std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    why = "not a plain file";
-  } else {
-    char block[512];
-    for (;;) {
-      const ssize_t got = ::read(fd, block, sizeof block);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) why = std::strerror(errno);
-      if (got <= 0) break;
-      bytes.append(block, static_cast<std::size_t>(got));
-      if (bytes.size() > largestRecordsBytes) {
-        why = "larger than a records file";
-        break;
-      }
-    }
-  }
-  ::close(fd);
-  if (!why.empty()) return std::nullopt;
-  return bytes;
 }
 
 // Puts `bytes` into `folder` as durlo.rec unless one is there already: written whole into a
@@ -55,12 +37,7 @@ int putRecords(const std::filesystem::path& folder, const std::string& bytes) {
   ::unlink(temporary.c_str());  // left by a first run that was cut short
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
-  int error = 0;
-  for (std::size_t done = 0; error == 0 && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
+  int error = machine::writeAll(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::link(temporary.c_str(), (folder / recordsName).c_str()) != 0 &&
