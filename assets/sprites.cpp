@@ -3,6 +3,7 @@
 #include "assets/sprites.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,6 +32,12 @@ struct PackedSprite {
     s.spread = std::span<const std::uint8_t>(
         spread.data(),
         static_cast<std::size_t>(height) * static_cast<std::size_t>(s.spreadRowBytes()));
+    const int lastPixels = s.width() - (s.spreadRowBytes() - 8);
+    if (s.spreadRowBytes() <= 16 && lastPixels > 0) {
+      std::array<std::uint8_t, 8> mask{};
+      for (int i = 0; i < lastPixels; ++i) mask[static_cast<std::size_t>(i)] = 0xFF;
+      s.spreadLastMask = std::bit_cast<std::uint64_t>(mask);
+    }
     return s;
   }
 };

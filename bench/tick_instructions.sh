@@ -5,8 +5,10 @@
 # difference of their totals divided by the difference of their ticks. Start-up, the menu and
 # the close cancel out, so the figure is what a tick costs in a long game. Three counts of each
 # run: the whole run (with the reading and scheduling of the key script's lines, one a tick),
-# inside game::runTick alone, and inside the key script's events alone (its key reaching the
-# keyboard in the tick's pause), which a game played at the keyboard does not pay.
+# inside game::runTick alone, and inside the running of the timed events alone, which in a
+# headless run are only the key script's: its key taken from the queue and handed to the
+# keyboard in the tick's pause, one a tick here (the snake turns on every tick), where a
+# player's tick mostly has none.
 #   bench/tick_instructions.sh DURLO [SHORT LONG]
 #   prints: instructions_per_tick=N run_tick=N script_keys=N ...
 set -euo pipefail
@@ -47,5 +49,5 @@ per_tick() {
   echo $(((b - a) / (long - short)))
 }
 echo "instructions_per_tick=$(per_tick) run_tick=$(per_tick 'game::runTick*')" \
-  "script_keys=$(per_tick 'std::_Function_handler<void (), key_scripts::scheduleScript*')" \
+  "script_keys=$(per_tick 'hosts::EventQueue::runDue*')" \
   "short_ticks=$short long_ticks=$long"

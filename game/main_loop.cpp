@@ -65,7 +65,7 @@ void setUpGame(Program& p) {
 
 bool runTick(Program& p) {
   State& s = p.state;
-  s.keyText = p.m.readKey();
+  p.m.readKey(s.keyText);
   s.keyCode = keyCodeOf(s.keyText);
   const Int move = keyMove(s.keyCode);
   moveHead(p, move == straightOn ? s.headDirection : move);

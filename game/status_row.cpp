@@ -38,12 +38,7 @@ void drawScoreDigits(Program& p, int value, int leftX) {
 // Prints the time of day into the status row and puts the cursor back where its caller was
 // writing.
 void showClock(Program& p) {
-  machine::Machine& m = p.m;
-  const int savedRow = m.cursorRow();
-  const int savedColumn = m.cursorColumn();
-  m.locate(statusRow, clockColumn);
-  m.printText(m.clockText());
-  m.locate(savedRow, savedColumn);
+  p.m.printAt(statusRow, clockColumn, p.m.clockText());
 }
 
 }  // namespace game

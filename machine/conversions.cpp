@@ -128,11 +128,6 @@ double textValue(std::string_view text) {
   return value;
 }
 
-// The largest whole number not above v.
-double roundDown(double v) {
-  return std::floor(v);
-}
-
 // The nearest 16-bit integer, halves away from zero; error 6 when there is none.
 std::int16_t roundToInteger(double v) {
   const double r = std::round(v);

@@ -2,6 +2,7 @@
 // strings in code page 437.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +21,14 @@ std::string numberText(int n);
 double textValue(std::string_view text);
 // The same reading, where a number beyond the range of a double is infinity of its sign.
 double textValueOrInfinity(std::string_view text);
-// The largest whole number not above v.
-double roundDown(double v);
+// The largest whole number not above v. A positive v below 2^52 only loses its fraction,
+// which a conversion to a whole number does without a call into the library (the game
+// rounds its random cells down on every tick).
+inline double roundDown(double v) {
+  constexpr double allWholeFrom = 4503599627370496.0;  // 2^52: every double from here is whole
+  if (v > 0 && v < allWholeFrom) return static_cast<double>(static_cast<std::int64_t>(v));
+  return std::floor(v);
+}
 // The nearest integer, halves away from zero; outside −32768..32767 fails with error 6.
 std::int16_t roundToInteger(double v);
 

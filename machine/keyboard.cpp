@@ -21,17 +21,24 @@ void Keyboard::press(Key key) {
 
 // The game's poll of the keyboard: the oldest key as its one character, or code 0 and the scan
 // code for a key without a character; the empty text when nothing waits.
-std::string Keyboard::readKey() {
+void Keyboard::readKey(std::string& text) {
   if (breakPending_) {
     breakPending_ = false;
-    return std::string(1, static_cast<char>(breakKey.code));
+    text.assign(1, static_cast<char>(breakKey.code));
+    return;
   }
-  if (count_ == 0) return {};
+  if (count_ == 0) {
+    text.clear();
+    return;
+  }
   const Key key = keys_[first_];
   first_ = (first_ + 1) % capacity;
   --count_;
-  if (key.code == 0) return std::string{'\0', static_cast<char>(key.scan)};
-  return std::string(1, static_cast<char>(key.code));
+  if (key.code == 0) {
+    text.assign({'\0', static_cast<char>(key.scan)});
+  } else {
+    text.assign(1, static_cast<char>(key.code));
+  }
 }
 
 }  // namespace machine

@@ -22,7 +22,13 @@ class Keyboard {
   void press(Key key);
   // The oldest waiting key without waiting: empty, one character, or code 0 and the scan
   // code for a key without a character code.
-  std::string readKey();
+  std::string readKey() {
+    std::string text;
+    readKey(text);
+    return text;
+  }
+  // The same into a text kept from the last reading (the game's key of every tick).
+  void readKey(std::string& text);
   std::size_t waiting() const { return count_; }
 
  private:

@@ -40,6 +40,7 @@ class Machine : public InputSink {
   void locate(int row, int column) { text.locate(row, column); }
   void printText(std::string_view s) { text.printText(s); }
   void printLine(std::string_view s) { text.printLine(s); }
+  void printAt(int row, int column, std::string_view s) { text.printAt(row, column, s); }
   void tabTo(int column) { text.tabTo(column); }
   int cursorRow() const { return text.cursorRow(); }
   int cursorColumn() const { return text.cursorColumn(); }
@@ -77,6 +78,7 @@ class Machine : public InputSink {
 
   // --- keyboard and sound
   std::string readKey() { return keyboard.readKey(); }
+  void readKey(std::string& into) { keyboard.readKey(into); }
   // readKey until it returns nothing, every key dropped (before the game waits for an answer).
   void emptyKeyboard() {
     while (!readKey().empty()) {

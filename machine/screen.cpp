@@ -66,11 +66,13 @@ std::uint64_t word(const std::uint8_t* bytes) {
   return w;
 }
 
-// The first n (0..8) of eight pixels in the screen's memory, as a mask of their bytes.
-std::uint64_t firstPixels(int n) {
-  static constexpr std::array<std::uint8_t, 16> ones{0xFF, 0xFF, 0xFF, 0xFF,
-                                                     0xFF, 0xFF, 0xFF, 0xFF};
-  return word(ones.data() + 8 - n);
+// Whether every pixel of a run already has the colour, looked at eight at a time.
+bool allPixelsAre(const std::uint8_t* first, const std::uint8_t* end, std::uint8_t value) {
+  const std::uint64_t eight = value * std::uint64_t{0x0101010101010101};
+  for (; end - first >= 8; first += 8) {
+    if (word(first) != eight) return false;
+  }
+  return std::all_of(first, end, [value](std::uint8_t p) { return p == value; });
 }
 
 // Palette 1 of the adapter at low intensity: cyan, magenta, light grey.
@@ -114,7 +116,7 @@ void Screen::setRun(int y, int xa, int xb, int colour) {
   const std::uint8_t value = colourBits(colour);
   std::uint8_t* first = &pixels_[static_cast<std::size_t>(y * width + xa)];
   std::uint8_t* end = first + (xb - xa + 1);
-  if (std::find_if(first, end, [value](std::uint8_t p) { return p != value; }) == end) return;
+  if (allPixelsAre(first, end, value)) return;
   std::fill(first, end, value);
   touch(y, y);
 }
@@ -246,7 +248,8 @@ namespace {
 // spread into the four colour numbers it holds and combined with four screen pixels as one
 // 32-bit word; a row's last byte, when the width is not a multiple of four, goes pixel by
 // pixel. Returns the bits of every pixel that changed.
-std::uint64_t layPacked(std::uint8_t* target, const Sprite& sprite, bool xorAction) {
+[[gnu::noinline]] std::uint64_t layPacked(std::uint8_t* target, const Sprite& sprite,
+                                          bool xorAction) {
   const int w = sprite.width(), h = sprite.height;
   const int rowBytes = sprite.bytesPerRow();
   const int wholeBytes = w / 4;
@@ -301,26 +304,26 @@ std::uint64_t laySpread(std::uint8_t* target, const std::uint8_t* source, int h,
 // memory; any other from its packed rows.
 void Screen::putSprite(int x, int y, const Sprite& sprite, SpriteAction action) {
   const int w = sprite.width(), h = sprite.height;
-  if (x < 0 || y < 0 || x > width - w || y > height - h ||
-      sprite.rows.size() <
-          static_cast<std::size_t>(h) * static_cast<std::size_t>(sprite.bytesPerRow())) {
-    raise(5);
-  }
+  if (x < 0 || y < 0 || x > width - w || y > height - h) raise(5);
   const bool xorAction = action == SpriteAction::xorAction;
   std::uint8_t* target = &pixels_[static_cast<std::size_t>(y * width + x)];
   const int words = sprite.spreadRowBytes() / 8;
   std::uint64_t difference = 0;  // the bits of every pixel that changed
   // Its words stay inside the screen's memory unless the last of its last row passes the end.
-  const bool spreadFits = x + 8 * words <= width || y + h < height;
-  if (static_cast<unsigned>(words - 1) < 2 && spreadFits &&
-      sprite.spread.size() >= static_cast<std::size_t>(h * words * 8)) {
+  if (sprite.spreadLastMask != 0 &&
+      sprite.spread.size() >= static_cast<std::size_t>(h * words * 8) &&
+      (x + 8 * words <= width || y + h < height)) {
     const std::uint8_t* source = sprite.spread.data();
-    const std::uint64_t lastMask = firstPixels(w - 8 * (words - 1));
+    const std::uint64_t lastMask = sprite.spreadLastMask;
     difference = words == 1 ? (xorAction ? laySpread<true, 1>(target, source, h, lastMask)
                                          : laySpread<false, 1>(target, source, h, lastMask))
                             : (xorAction ? laySpread<true, 2>(target, source, h, lastMask)
                                          : laySpread<false, 2>(target, source, h, lastMask));
   } else {
+    if (sprite.rows.size() <
+        static_cast<std::size_t>(h) * static_cast<std::size_t>(sprite.bytesPerRow())) {
+      raise(5);
+    }
     difference = layPacked(target, sprite, xorAction);
   }
   if (difference != 0) touch(y, y + h - 1);

@@ -20,6 +20,9 @@ struct Sprite {
   // Empty, or the rows spread: each row's colour numbers, one byte a pixel, padded with 0 to
   // spreadRowBytes().
   std::span<const std::uint8_t> spread;
+  // With spread rows of one or two words: which pixels of a row's last word are the sprite's,
+  // a byte each; 0 without them.
+  std::uint64_t spreadLastMask = 0;
 
   constexpr int width() const { return widthBits / 2; }
   constexpr int bytesPerRow() const { return (widthBits + 7) / 8; }

@@ -1,5 +1,6 @@
 #include "machine/text_grid.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -70,7 +71,7 @@ void TextGrid::locate(int row, int column) {
 // A text that does not fit in the room left on the row starts on the next one, unless the
 // cursor already stands at its start.
 void TextGrid::printText(std::string_view text) {
-  const std::size_t shown = shownAlready(text);
+  const std::size_t shown = shownAlready(row_, column_, text);
   column_ += static_cast<int>(shown);
   text.remove_prefix(shown);
   if (text.empty()) return;
@@ -82,10 +83,10 @@ void TextGrid::printText(std::string_view text) {
 // their cells already show, for a text that leaves the cursor on its row: the clock
 // reprinted shows all of its text already, or all but the digits that turned. The cursor
 // only moves past them.
-std::size_t TextGrid::shownAlready(std::string_view text) const {
-  const DrawnRow& drawn = drawn_[static_cast<std::size_t>(row_ - 1)];
-  const auto first = static_cast<std::size_t>(column_ - 1);
-  if (first + text.size() >= columns || screen_.bandChanges(row_ - 1) != drawn.bandChanges) {
+std::size_t TextGrid::shownAlready(int row, int column, std::string_view text) const {
+  const DrawnRow& drawn = drawn_[static_cast<std::size_t>(row - 1)];
+  const auto first = static_cast<std::size_t>(column - 1);
+  if (first + text.size() >= columns || screen_.bandChanges(row - 1) != drawn.bandChanges) {
     return 0;
   }
   const std::uint64_t cells = ((std::uint64_t{1} << text.size()) - 1) << first;
@@ -98,6 +99,23 @@ std::size_t TextGrid::shownAlready(std::string_view text) const {
     ++k;
   }
   return k;
+}
+
+void TextGrid::printAt(int row, int column, std::string_view text) {
+  if (row < 1 || row > rows || column < 1 || column > columns) raise(5);
+  ShownText& last = lastShown_;
+  if (row == last.row && column == last.column && text.size() == last.size &&
+      screen_.bandChanges(row - 1) == last.bandChanges && sameBytes(last.text.data(), text)) {
+    return;
+  }
+  const int savedRow = row_, savedColumn = column_;
+  locate(row, column);
+  printText(text);
+  locate(savedRow, savedColumn);
+  const bool kept =
+      text.size() <= last.text.size() && shownAlready(row, column, text) == text.size();
+  last = kept ? ShownText{row, column, text.size(), {}, screen_.bandChanges(row - 1)} : ShownText{};
+  if (kept) std::copy(text.begin(), text.end(), last.text.begin());
 }
 
 // A text and the end of its line.

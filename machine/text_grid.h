@@ -30,6 +30,9 @@ class TextGrid {
   void printText(std::string_view text);
   // printText, then a line end.
   void printLine(std::string_view text);
+  // printText at a place, the cursor put back where it stood (the status row's clock). A
+  // text its cells show already costs only the look.
+  void printAt(int row, int column, std::string_view text);
   // Blanks up to the given column (a line end first when the cursor stands beyond it).
   void tabTo(int column);
   // Every pixel colour 0, cursor (1, 1).
@@ -43,7 +46,7 @@ class TextGrid {
   void lineEnd();
   void advance();
   void character(std::uint8_t code);
-  std::size_t shownAlready(std::string_view text) const;
+  std::size_t shownAlready(int row, int column, std::string_view text) const;
   Screen& screen_;
   std::array<Screen::CharacterCell, 256> glyphCells_;  // each code's cell, colour 3 on 0
   std::function<void()> beep_;
@@ -57,6 +60,16 @@ class TextGrid {
     std::uint32_t bandChanges = 0;
   };
   std::array<DrawnRow, rows> drawn_{};
+  // The last text printAt left shown whole (at most eight characters, none a control code),
+  // its place, and the count of its band right after: while that count stands, the same
+  // text printed there again would draw nothing.
+  struct ShownText {
+    int row = 0, column = 0;
+    std::size_t size = 0;
+    std::array<std::uint8_t, 8> text{};
+    std::uint32_t bandChanges = 0;
+  };
+  ShownText lastShown_;
 };
 
 }  // namespace machine

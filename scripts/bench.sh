@@ -138,7 +138,7 @@ if counted=$(bench/tick_instructions.sh "$build/durlo" 200 1200); then
   for kv in $counted; do t[${kv%%=*}]=${kv#*=}; done
   own=$((t[run_tick] - t[script_keys]))
   row "$tick_figure" \
-    "$own without the key script's key, ${t[run_tick]} with it (its share ${t[script_keys]}); a whole scripted run ${t[instructions_per_tick]} a tick, its lines read and scheduled" \
+    "$own without the key script's key, ${t[run_tick]} with it (its share ${t[script_keys]}: the queued event and the keyboard); a whole scripted run ${t[instructions_per_tick]} a tick, its lines read and scheduled" \
     "< 1,500 (limit: what a tick changes, a few sprites and at most one clock digit)" "$((own < 1500 ? 1 : 0))"
   unset t
 else

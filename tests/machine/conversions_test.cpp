@@ -116,8 +116,21 @@ TEST(TextValueOrInfinity, ReadsAsTextValueDoesAndGivesInfinityBeyondADouble) {
 TEST(RoundDown, GivesTheLargestWholeNumberNotAbove) {
   const struct {
     double v, down;
-  } cases[] = {{3.7, 3}, {-0.5, -1}, {4.999, 4}, {0, 0}, {-3, -3}, {38.9999, 38}, {0.0001, 0}};
+  } cases[] = {{3.7, 3},
+               {-0.5, -1},
+               {4.999, 4},
+               {0, 0},
+               {-3, -3},
+               {38.9999, 38},
+               {0.0001, 0},
+               {4503599627370495.5, 4503599627370495},
+               {4503599627370497, 4503599627370497},
+               {1e300, 1e300},
+               {-1e300, -1e300},
+               {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()}};
   for (const auto& c : cases) EXPECT_EQ(machine::roundDown(c.v), c.down) << c.v;
+  EXPECT_TRUE(std::signbit(machine::roundDown(-0.0)));
+  EXPECT_TRUE(std::isnan(machine::roundDown(std::nan(""))));
 }
 
 TEST(RoundToInteger, RoundsHalvesAwayFromZero) {

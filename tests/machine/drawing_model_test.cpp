@@ -84,9 +84,9 @@ std::uint8_t printableCode(std::mt19937& random) {
 }
 
 // Random rounds of printing (new texts, and the same text again in the same place as the
-// clock does), the game's sprites and random sprites with both actions at places that
-// straddle text cells, right up to the right and bottom edges, and with the display switched
-// on and off and other palettes selected, which must not change what is drawn.
+// clock does, at the cursor or with printAt), the game's sprites and random sprites with both
+// actions at places that straddle text cells, right up to the right and bottom edges, and with the
+// display switched on and off and other palettes selected, which must not change what is drawn.
 TEST(DrawingModel, PrintsAndSpritesLeaveThePixelModelsPictureAndMoveTheGenerationOnlyOnAChange) {
   const assets::SpriteSet& set = assets::spriteSet();
   const std::vector<const Sprite*> gameSprites{
@@ -115,8 +115,12 @@ TEST(DrawingModel, PrintsAndSpritesLeaveThePixelModelsPictureAndMoveTheGeneratio
           [[fallthrough]];
         }
         case 1: {  // the last text again, as the clock reprints itself
-          text.locate(lastRow, lastColumn);
-          text.printText(lastText);
+          if (below(2) == 0) {
+            text.printAt(lastRow, lastColumn, lastText);
+          } else {
+            text.locate(lastRow, lastColumn);
+            text.printText(lastText);
+          }
           for (std::size_t k = 0; k < lastText.size(); ++k) {
             printInto(model, lastRow, lastColumn + static_cast<int>(k),
                       static_cast<std::uint8_t>(lastText[k]));

@@ -337,7 +337,7 @@ TEST_F(TextGridTest, ReprintingTheSameTextLeavesTheGenerationAlone) {
 // The clock's text printed again after something else drew over its cells (a sprite, a line,
 // a scroll of the rows above, a cleared screen, an eight-pixel cell) shows whole again, its
 // cursor where a print leaves it: a reprint that finds its cells unchanged draws nothing, one
-// that finds them drawn over draws them.
+// that finds them drawn over draws them. The same through printAt, which puts the cursor back.
 TEST_F(TextGridTest, ATextReprintedOverWhatDrewOnItsCellsShowsAgain) {
   const testing_support::TestSprite sprite{"3333", "3333"};
   const std::pair<const char*, std::function<void(Screen&, TextGrid&)>> overdraws[] = {
@@ -354,22 +354,58 @@ TEST_F(TextGridTest, ATextReprintedOverWhatDrewOnItsCellsShowsAgain) {
        }},
       {"clear", [](Screen&, TextGrid& t) { t.clearScreen(); }},
   };
-  for (const auto& [name, overdraw] : overdraws) {
-    Screen shown;
-    TextGrid grid{shown, assets::cp437Font(), [] {}};
-    grid.locate(24, 31);
-    grid.printText("99:99:99");  // what scrolls into row 23
-    grid.locate(23, 31);
-    grid.printText("13:05:07");
-    overdraw(shown, grid);
-    grid.locate(23, 31);
-    grid.printText("13:05:07");
-    EXPECT_EQ(Cell(grid.cursorRow(), grid.cursorColumn()), (Cell{23, 39})) << name;
-    for (int k = 0; k < 8; ++k) {
-      EXPECT_EQ(cellOf(shown, 23, 31 + k), glyphOf(static_cast<std::uint8_t>("13:05:07"[k])))
-          << name << ", column " << 31 + k;
+  const std::pair<const char*, std::function<void(TextGrid&, const char*)>> prints[] = {
+      {"printText",
+       [](TextGrid& t, const char* s) {
+         t.locate(23, 31);
+         t.printText(s);
+       }},
+      {"printAt",
+       [](TextGrid& t, const char* s) {
+         t.locate(2, 5);
+         t.printAt(23, 31, s);
+       }},
+  };
+  for (const auto& [how, print] : prints) {
+    for (const auto& [name, overdraw] : overdraws) {
+      Screen shown;
+      TextGrid grid{shown, assets::cp437Font(), [] {}};
+      grid.locate(24, 31);
+      grid.printText("99:99:99");  // what scrolls into row 23
+      print(grid, "13:05:07");
+      print(grid, "13:05:07");
+      overdraw(shown, grid);
+      print(grid, "13:05:07");
+      const Cell after = how == std::string("printAt") ? Cell{2, 5} : Cell{23, 39};
+      EXPECT_EQ(Cell(grid.cursorRow(), grid.cursorColumn()), after) << how << ", " << name;
+      for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(cellOf(shown, 23, 31 + k), glyphOf(static_cast<std::uint8_t>("13:05:07"[k])))
+            << how << ", " << name << ", column " << 31 + k;
+      }
     }
   }
+}
+
+// printAt does what locate, printText and locate back do, however often it repeats: a text
+// of control codes beeps each time, another text or another place is printed, a place
+// outside the grid fails with error 5 and leaves the cursor.
+TEST_F(TextGridTest, PrintAtPrintsAtItsPlaceEachTimeAndPutsTheCursorBack) {
+  text.locate(3, 7);
+  text.printAt(24, 31, "13:05:07");
+  text.printAt(24, 31, "13:05:07");
+  text.printAt(24, 31, "A\x07");
+  text.printAt(24, 31, "A\x07");
+  EXPECT_EQ(beeps, 2);
+  text.printAt(10, 2, "13:05:07");
+  text.printAt(24, 31, "13:05:08");
+  reference.locate(24, 31);
+  reference.printText("13:05:08");
+  reference.locate(10, 2);
+  reference.printText("13:05:07");
+  EXPECT_EQ(screen.pixels(), expected.pixels());
+  EXPECT_EQ(cursor(), (Cell{3, 7}));
+  EXPECT_EQ(failureOf([&] { text.printAt(26, 1, "X"); }), 5);
+  EXPECT_EQ(cursor(), (Cell{3, 7}));
 }
 
 }  // namespace
