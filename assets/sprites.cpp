@@ -34,9 +34,10 @@ struct PackedSprite {
         static_cast<std::size_t>(height) * static_cast<std::size_t>(s.spreadRowBytes()));
     const int lastPixels = s.width() - (s.spreadRowBytes() - 8);
     if (s.spreadRowBytes() <= 16 && lastPixels > 0) {
-      std::array<std::uint8_t, 8> mask{};
-      for (int i = 0; i < lastPixels; ++i) mask[static_cast<std::size_t>(i)] = 0xFF;
-      s.spreadLastMask = std::bit_cast<std::uint64_t>(mask);
+      // The first bytes in memory are the low ones of a little-endian word.
+      const int unused = 8 * (8 - lastPixels);
+      s.spreadLastMask = std::endian::native == std::endian::little ? ~std::uint64_t{0} >> unused
+                                                                    : ~std::uint64_t{0} << unused;
     }
     return s;
   }
