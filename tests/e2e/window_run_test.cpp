@@ -538,6 +538,27 @@ TEST_F(WindowRun, AWindowMadeHugeIsBroughtBackToTheLargestSize) {
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
+// The window's input method opens once the window shows: a name typed then takes a dead key's
+// letter (the compose table's) and a letter the keyboard's layout gives beyond Latin-1, in the
+// player's locale and in the C one, each once.
+TEST_F(WindowRun, ANameTakesADeadKeysLetterAndALayoutsOwnLetter) {
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    e2e::Process game(launch({e2e::binary(), "--mute"}, {{"LC_ALL", locale}}));
+    const std::string window = menuWindow();
+    ASSERT_FALSE(window.empty());
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "40", "a", "dead_circumflex", "e", "Greek_alpha", "b"});
+    EXPECT_TRUE(windowShows(window, [](const machine::Screen::Pixels& p) {
+      return e2e::rowShows(p, 21, 21,
+                           "a\x88\xE0"
+                           "b     ");  // a, e circumflex, alpha, b
+    })) << "the name typed";
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+  }
+}
+
 // Full screen asked again and again of an X server without a window manager, which never
 // grants it: the toggles are asked once a picture, and the game still closes at once.
 TEST_F(WindowRun, ABurstOfFullScreenTogglesHoldsNothingUp) {
