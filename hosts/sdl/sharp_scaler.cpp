@@ -78,7 +78,19 @@ std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t
     std::memcpy(colours_, colours, sizeof colours);
     columns_ = sharpTaps(machine::Screen::width, area.width);
     rows_ = sharpTaps(machine::Screen::height, area.height);
-    for (int y = 0; y < height; ++y) std::fill_n(image + y * pitch, width, 0u);
+    // Black around the picture's area, and over it while the display is off; the picture
+    // itself covers the rest below (the window's pixels are written once: a first picture
+    // pays for each new page of them).
+    const bool blank = !screen.displayEnabled();
+    for (int y = 0; y < height; ++y) {
+      std::uint32_t* line = image + y * pitch;
+      if (blank || y < area.y || y >= area.y + area.height) {
+        std::fill_n(line, width, 0u);
+      } else {
+        std::fill_n(line, area.x, 0u);
+        std::fill_n(line + area.x + area.width, width - area.x - area.width, 0u);
+      }
+    }
     valid_ = true;
     bands.push_back({0, height});
   }
