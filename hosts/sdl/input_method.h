@@ -45,8 +45,6 @@ class InputMethod {
   // Opens the input method SDL's start left for later on `window`, if there is one to open.
   void open(SDL_Window* window);
   void close();
-  // Whether the window's text comes through this input method.
-  bool isOpen() const { return context_ != nullptr; }
 
  private:
   static int filter(void* self, SDL_Event* event);

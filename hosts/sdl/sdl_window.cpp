@@ -65,8 +65,9 @@ bool hasGraphicsDevice() {
 void startVideo(InputMethod& inputMethod) {
   const InputMethod::Deferral later(inputMethod);
   std::optional<ScopedVariable> noBus;
-  if (!sessionBusPossible(processEnvironment()))
+  if (!sessionBusPossible(processEnvironment())) {
     noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  }
   if (isSet("SDL_VIDEODRIVER")) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     return;
