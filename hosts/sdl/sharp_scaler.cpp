@@ -104,6 +104,13 @@ std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t
                                              machine::Screen::width) != 0;
   }
   upperRow_ = lowerRow_ = -1;  // the rows kept from the last call may have changed
+  // Picture rows alike scale alike (a black row like the one before, a letter's stroke): one
+  // is scaled once, and a blend of two alike is either of them.
+  const auto alike = [&screen](int a, int b) {
+    const std::uint8_t* pixels = screen.pixels().data();
+    return a == b || std::memcmp(pixels + a * machine::Screen::width,
+                                 pixels + b * machine::Screen::width, machine::Screen::width) == 0;
+  };
   const Tap* previous = nullptr;
   std::uint32_t* previousLine = nullptr;
   for (int y = 0; y < area.height; ++y) {
@@ -122,10 +129,10 @@ std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t
         std::swap(upperRow_, lowerRow_);
       }
       if (upperRow_ != t.a) {
-        drawSourceRow(screen, t.a, upper_);
+        if (upperRow_ < 0 || !alike(upperRow_, t.a)) drawSourceRow(screen, t.a, upper_);
         upperRow_ = t.a;
       }
-      if (t.weight == 0) {
+      if (t.weight == 0 || alike(t.a, t.b)) {
         std::copy(upper_.begin(), upper_.end(), line);
       } else {
         if (lowerRow_ != t.b) {
