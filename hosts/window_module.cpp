@@ -21,7 +21,9 @@ WindowRun loadWindowHost(const std::filesystem::path& installed, std::string& pr
                                                       folder / installed.filename()};
   problem.clear();
   for (const std::filesystem::path& path : candidates) {
-    if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    // Lazily: SDL's fifty-odd libraries bind a call when it is first made, as for any program
+    // linked to SDL; the module's own calls into the program are bound now (it is linked so).
+    if (void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
       // Kept loaded to the end of the process: SDL's own clean-up runs at its exit.
       if (void* entry = dlsym(module, windowRunName)) return reinterpret_cast<WindowRun>(entry);
       problem += (problem.empty() ? "" : "; ") + path.string() + " has no window entry";

@@ -6,7 +6,8 @@
 #   - the machine instructions of one tick inside runTick, counted by callgrind, the key
 #     script's share apart (bench/tick_instructions.sh);
 #   - the pace of options 1 and 3 on the window's real clock (bench/durlo_pacing);
-#   - the game in a window under Xvfb: time to the first picture beside a bare SDL2 window,
+#   - the game in a window under Xvfb: time to the first picture beside a bare SDL2 window
+#     and a bare Xlib window,
 #     CPU and thread wake-ups while the menu waits (with SDL's dummy audio device, as there is
 #     no sound card here, and muted) and while a game runs, menu key to picture through XTest
 #     at random moments and just after the clock's change,
@@ -27,14 +28,14 @@ min_time=0.5
 case "${1:-}" in
   "") ;;
   --quick) min_time=0.05 ;;
-  -h | --help) sed -n '2,17s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  -h | --help) sed -n '2,23s/^# \{0,1\}//p' "$0"; exit 0 ;;
   *) echo "bench: unknown argument '$1' (usage: scripts/bench.sh [--quick])" >&2; exit 2 ;;
 esac
 [ $# -le 1 ] || { echo "bench: one argument at most (usage: scripts/bench.sh [--quick])" >&2; exit 2; }
 scripts/setup.sh
 scripts/configure.sh release -DDURLO_BUILD_TESTS=ON -DDURLO_BUILD_BENCH=ON
 cmake --build --preset release --target durlo durlo_bench durlo_pacing durlo_square_keys \
-  durlo_bare_window durlo_key_to_picture >/dev/null
+  durlo_bare_window durlo_bare_xlib durlo_key_to_picture >/dev/null
 build="$source_dir/build/release"
 
 work="$(mktemp -d)"
@@ -208,19 +209,28 @@ else
   }
 
   # Time to the first picture from the start of the process, beside a bare SDL2 program that
-  # only opens a window and shows one picture: 21 interleaved rounds of each, medians, and
-  # the median of each round's difference to the bare window, which the target is read on
+  # only opens a window and shows one picture, and a bare Xlib program that does the same
+  # without SDL (the X server's floor): 21 rounds, each in a shuffled order, medians, and the
+  # median of each round's difference to the bare SDL2 window, which the target is read on
   # (SDL's own start swings by tens of milliseconds with the machine's load).
   echo "bench: the window (about 100 s)" >&2
   python3 "$source_dir/bench/first_picture.py" 21 "$build/durlo" "$build/bench/durlo_bare_window" \
-    "$work" >"$work/first.txt"
-  bare=$(awk -F'\t' '/bare/ { print $2 }' "$work/first.txt")
+    "$build/bench/durlo_bare_xlib" "$work" >"$work/first.txt"
+  bare=$(awk -F'\t' '$1 == "bare SDL2 window" { print $2 }' "$work/first.txt")
+  load=$(awk -F'\t' '$1 == "load" { print $2 " to " $3 }' "$work/first.txt")
   while IFS=$'\t' read -r name median fastest paired; do
-    [ "$name" = "bare SDL2 window" ] && continue
-    row "window: process start to the first picture, $name" \
-      "$median ms (bare SDL2 window $bare ms; fastest $fastest; $paired ms over it by round)" \
-      "within 3 ms of the bare window" \
-      "$(awk -v d="$paired" 'BEGIN { print (d <= 3) ? 1 : 0 }')"
+    case "$name" in
+      "bare SDL2 window" | load) ;;
+      "bare Xlib window")
+        row "window: process start to the first picture, bare Xlib window (the X floor)" \
+          "$median ms (bare SDL2 window $bare ms; fastest $fastest; $paired ms over it by round; load $load)" \
+          "—" ;;
+      *)
+        row "window: process start to the first picture, $name" \
+          "$median ms (bare SDL2 window $bare ms; fastest $fastest; $paired ms over it by round; load $load)" \
+          "below the bare SDL2 window by round" \
+          "$(awk -v d="$paired" 'BEGIN { print (d < 0) ? 1 : 0 }')" ;;
+    esac
   done <"$work/first.txt"
 
   # CPU and wake-ups while the menu waits for a key: 10 s from 2 s after the start, with the

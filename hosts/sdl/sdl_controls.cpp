@@ -37,7 +37,6 @@ std::string soundText(const SoundSettings& sound) {
 SdlControls::SdlControls(SdlWindow& window, SdlAudio& audio, const SoundSettings& sound,
                          std::filesystem::path shotFolder)
     : window_(window), audio_(audio), shotFolder_(std::move(shotFolder)) {
-  timerStarted_ = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
   sound_ = sound;
   sound_.volume = std::clamp(sound_.volume, 0, 100);
   audio_.setVolume(sound_.mute ? 0.0 : sound_.volume / 100.0);
@@ -103,6 +102,9 @@ void SdlControls::notice(const std::string& text) {
   window_.setTitle("DURLO \u2014 " + text);
   window_.showNotice(text);
   ++notices_;
+  // SDL's timer service (a thread of its own) starts with the first notice, not before the
+  // first picture.
+  if (!timerStarted_) timerStarted_ = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
   if (timer_) SDL_RemoveTimer(timer_);
   timer_ = SDL_AddTimer(noticeMs, &endOfNotice,
                         reinterpret_cast<void*>(static_cast<std::intptr_t>(notices_)));

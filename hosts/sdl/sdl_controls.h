@@ -9,7 +9,8 @@
 //   on the standard error gives the whole path (or why it could not be saved);
 // - a notice stays for three seconds over the window's bottom left corner, seen in full screen
 //   too (hosts/sdl/window_notice.h), and on the title, which is "DURLO" again after it (an
-//   SDL timer wakes the window's wait for that; it touches nothing but the event queue);
+//   SDL timer wakes the window's wait for that; it touches nothing but the event queue, and
+//   its service starts with the first notice);
 // - full screen asked where no window manager can give it is told so;
 // - follows the size the player gives the window, for the settings;
 // - tells whoever keeps the settings of every change the player makes.

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "hosts/picture_area.h"
+#include "hosts/sdl/video_start.h"
 #include "hosts/sdl/window_system_loss.h"
 #include "machine/screen.h"
 
@@ -58,8 +59,15 @@ bool hasGraphicsDevice() {
 
 // SDL's video on the desktop session the environment names. Left to itself, SDL would fall
 // back on drivers that show nothing when no display answers; only SDL_VIDEODRIVER (a player
-// or a test that asks by name) gets those.
-void startVideo() {
+// or a test that asks by name) gets those. SDL looks for the desktop's session bus as it
+// starts: where none can be found, it is not looked for (the D-Bus library would fork to run
+// a dbus-launch that is not there).
+void startVideo(InputMethod& inputMethod) {
+  const InputMethod::Deferral later(inputMethod);
+  std::optional<ScopedVariable> noBus;
+  if (!sessionBusPossible(processEnvironment())) {
+    noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  }
   if (isSet("SDL_VIDEODRIVER")) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoDisplay(SDL_GetError());
     return;
@@ -104,7 +112,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   }
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, "DURLO");
-  startVideo();
+  startVideo(inputMethod_);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   wantsFullscreen_ = settings.fullscreen;
@@ -134,8 +142,9 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
 }
 
 // What the window system keeps for the window but the first picture need not wait for: the
-// smallest size a player can give it.
+// smallest size a player can give it, and the input method.
 void SdlWindow::finishOpening() {
+  inputMethod_.open(window_);
   SDL_SetWindowMinimumSize(window_, 320, 240);
   const PixelSize largest = largestSize();
   SDL_SetWindowMaximumSize(window_, largest.width, largest.height);
@@ -178,6 +187,7 @@ SdlWindow::~SdlWindow() {
 
 // Everything the window holds, in the order SDL wants it back.
 void SdlWindow::release() {
+  inputMethod_.close();
   SDL_DelEventWatch(&SdlWindow::watch, this);
   dropNoticeTexture();
   if (sharp_) SDL_DestroyTexture(sharp_);

@@ -78,7 +78,19 @@ std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t
     std::memcpy(colours_, colours, sizeof colours);
     columns_ = sharpTaps(machine::Screen::width, area.width);
     rows_ = sharpTaps(machine::Screen::height, area.height);
-    for (int y = 0; y < height; ++y) std::fill_n(image + y * pitch, width, 0u);
+    // Black around the picture's area, and over it while the display is off; the picture
+    // itself covers the rest below (the window's pixels are written once: a first picture
+    // pays for each new page of them).
+    const bool blank = !screen.displayEnabled();
+    for (int y = 0; y < height; ++y) {
+      std::uint32_t* line = image + y * pitch;
+      if (blank || y < area.y || y >= area.y + area.height) {
+        std::fill_n(line, width, 0u);
+      } else {
+        std::fill_n(line, area.x, 0u);
+        std::fill_n(line + area.x + area.width, width - area.x - area.width, 0u);
+      }
+    }
     valid_ = true;
     bands.push_back({0, height});
   }
@@ -92,6 +104,13 @@ std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t
                                              machine::Screen::width) != 0;
   }
   upperRow_ = lowerRow_ = -1;  // the rows kept from the last call may have changed
+  // Picture rows alike scale alike (a black row like the one before, a letter's stroke): one
+  // is scaled once, and a blend of two alike is either of them.
+  const auto alike = [&screen](int a, int b) {
+    const std::uint8_t* pixels = screen.pixels().data();
+    return a == b || std::memcmp(pixels + a * machine::Screen::width,
+                                 pixels + b * machine::Screen::width, machine::Screen::width) == 0;
+  };
   const Tap* previous = nullptr;
   std::uint32_t* previousLine = nullptr;
   for (int y = 0; y < area.height; ++y) {
@@ -110,10 +129,10 @@ std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t
         std::swap(upperRow_, lowerRow_);
       }
       if (upperRow_ != t.a) {
-        drawSourceRow(screen, t.a, upper_);
+        if (upperRow_ < 0 || !alike(upperRow_, t.a)) drawSourceRow(screen, t.a, upper_);
         upperRow_ = t.a;
       }
-      if (t.weight == 0) {
+      if (t.weight == 0 || alike(t.a, t.b)) {
         std::copy(upper_.begin(), upper_.end(), line);
       } else {
         if (lowerRow_ != t.b) {

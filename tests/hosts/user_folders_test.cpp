@@ -13,16 +13,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::environment;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-hosts::Environment environment(std::map<std::string, std::string> variables) {
-  return [variables](std::string_view name) -> std::optional<std::string> {
-    const auto it = variables.find(std::string(name));
-    if (it == variables.end() || it->second.empty()) return std::nullopt;
-    return it->second;
-  };
-}
 
 TEST(UserFolders, AbsoluteXdgVariablesWinOverTheHomeDefaults) {
   const auto plain = environment({{"HOME", "/home/ana"}});

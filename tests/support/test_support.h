@@ -4,10 +4,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "assets/font.h"
+#include "hosts/user_folders.h"
 #include "hosts/virtual_clock.h"
 #include "machine/machine.h"
 
@@ -65,6 +69,15 @@ std::filesystem::path outputPath(const std::string& name);
 // The bytes of a file, or of a text, as a std::string.
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// An environment of these variables only (an empty value counts as unset).
+inline hosts::Environment environment(std::map<std::string, std::string> variables) {
+  return [variables](std::string_view name) -> std::optional<std::string> {
+    const auto it = variables.find(std::string(name));
+    if (it == variables.end() || it->second.empty()) return std::nullopt;
+    return it->second;
+  };
+}
 
 // The error number a service call fails with, 0 when it succeeds.
 inline int failureOf(const std::function<void()>& call) {

@@ -244,3 +244,37 @@ TEST(WindowKeys, AGameControllerSteersAndStarts) {
 }
 
 }  // namespace
+
+// The controller service starts after the first picture: a controller plugged in then (SDL's
+// virtual one) is opened as it comes and steers.
+TEST(WindowKeys, AControllerPluggedInOnceTheServiceStartedLateSteers) {
+  SdlKeys keys;
+  keys.startControllers();
+  SDL_VirtualJoystickDesc pad{};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  pad.name = "virtual pad";
+  const int index = SDL_JoystickAttachVirtualEx(&pad);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  // Every event SDL has for it, through the keys, and the keys they give.
+  const auto drain = [&] {
+    std::vector<Key> out;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      const auto t = keys.translate(e);
+      out.insert(out.end(), t.keys.begin(), t.keys.end());
+    }
+    return out;
+  };
+  drain();  // plugged in: opened as a game controller
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, 1), 0);
+  EXPECT_EQ(drain(), std::vector<Key>{machine::pc::up});
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  drain();
+}

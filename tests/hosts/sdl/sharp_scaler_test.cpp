@@ -23,6 +23,17 @@ Screen testPicture() {
   return s;
 }
 
+// A picture like the game's: runs of rows alike (black ones, a letter's strokes) between rows
+// that differ.
+Screen runsOfRowsAlike() {
+  Screen s;
+  for (int y = 0; y < Screen::height; ++y) {
+    if (y % 40 < 13) continue;  // black
+    for (int x = 0; x < Screen::width; ++x) s.setPixel(x, y, (x / 9 + y / 7 + (y % 5 == 0)) % 4);
+  }
+  return s;
+}
+
 // The sharp scaling written the plain way: nearest-neighbour to the whole factors, then
 // linear sampling of that at the centres of the output pixels.
 std::vector<std::uint32_t> reference(const Screen& s, int width, int height) {
@@ -67,14 +78,15 @@ int worstChannelError(const std::vector<std::uint32_t>& a, const std::vector<std
 }
 
 TEST(SharpScaler, DrawsWhatNearestThenLinearScalingGivesWithBlackBars) {
-  const Screen picture = testPicture();
-  for (const auto& [width, height] :
-       {std::pair{960, 720}, std::pair{700, 500}, std::pair{333, 600}, std::pair{320, 240}}) {
-    SharpScaler scaler;
-    std::vector<std::uint32_t> image(static_cast<std::size_t>(width * height), 0xDEADBEEF);
-    scaler.draw(picture, image.data(), width, width, height, {}, true);
-    EXPECT_LE(worstChannelError(image, reference(picture, width, height)), 2)
-        << width << "x" << height;
+  for (const Screen& picture : {testPicture(), runsOfRowsAlike()}) {
+    for (const auto& [width, height] :
+         {std::pair{960, 720}, std::pair{700, 500}, std::pair{333, 600}, std::pair{320, 240}}) {
+      SharpScaler scaler;
+      std::vector<std::uint32_t> image(static_cast<std::size_t>(width * height), 0xDEADBEEF);
+      scaler.draw(picture, image.data(), width, width, height, {}, true);
+      EXPECT_LE(worstChannelError(image, reference(picture, width, height)), 2)
+          << width << "x" << height;
+    }
   }
 }
 
