@@ -7,7 +7,8 @@
 //   - game: a picture at the pace of a game's ticks, each changing the four cells that a
 //     snake's move changes (head, the old head's corner, tail and the cell it left), and one
 //     digit of a clock each second;
-//   - clock: a menu that waits, a clock's digit redrawn twice a second.
+//   - clock: a menu that waits, a clock's digit redrawn each second (two wake-ups a second:
+//     its own, and the answer of the X server to the picture).
 // It sleeps on SDL's event queue between pictures and ends when the window is closed.
 //
 //     durlo_limit_window game|clock
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
   const nanoseconds period =
       game ? nanoseconds(static_cast<long long>(
                  machine::toMilliseconds(game::tickPause(1, game::shippedSpeedFactor)) * 1e6))
-           : nanoseconds(500'000'000);
+           : nanoseconds(1'000'000'000);
   Picture picture(pictureWidth * pictureHeight, 0);
   // The snake's square: four cells, the head going round them.
   constexpr int square[4][2] = {{19, 13}, {20, 13}, {20, 14}, {19, 14}};
