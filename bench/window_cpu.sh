@@ -2,10 +2,10 @@
 # The window's CPU beside its floor, under an X server of its own (Xvfb): a game of option 1
 # steered round the 2 × 2 square, and the options menu waiting for a key, each with SDL's
 # audio device and muted, against bench/durlo_limit_window showing the same window with only
-# a game's changes (a picture a tick) or only a clock's (twice a second). Each run is measured
-# over SECONDS of wall time by `perf stat` (task-clock of every thread), once the game (4 s
-# after the start) or the menu (2 s) is under way; ROUNDS rounds, the six runs of each in a
-# shuffled order, so that the machine's load falls alike on all.
+# a game's changes (a picture a tick) or only a clock's (a digit each second). Each run is
+# measured over SECONDS of wall time by `perf stat` (task-clock of every thread), once the
+# game (4 s after the start) or the menu (2 s) is under way; ROUNDS rounds, the six runs of
+# each in a shuffled order, so that the machine's load falls alike on all.
 #
 #     bench/window_cpu.sh [ROUNDS [SECONDS]]      (default 3 rounds of 10 s)
 #
@@ -84,7 +84,7 @@ for figure in "${figures[@]}"; do
   floor=${figure%%_*}_limit
   ratios=$(paste -d' ' <(tr ' ' '\n' <<<"${cpu[$figure]}" | awk 'NF') \
     <(tr ' ' '\n' <<<"${cpu[$floor]}" | awk 'NF') | awk '{ printf "%.3f ", ($2 > 0) ? $1 / $2 : 0 }')
-  echo "figure=$figure cpu_pct=$(median <<<"${cpu[$figure]}") wakeups=$(median <<<"${wake[$figure]}")" \
-    "limit_pct=$(median <<<"${cpu[$floor]}") limit_wakeups=$(median <<<"${wake[$floor]}")" \
-    "ratio=$(median <<<"$ratios")"
+  printf 'figure=%s cpu_pct=%.3f wakeups=%.1f limit_pct=%.3f limit_wakeups=%.1f ratio=%.2f\n' \
+    "$figure" "$(median <<<"${cpu[$figure]}")" "$(median <<<"${wake[$figure]}")" \
+    "$(median <<<"${cpu[$floor]}")" "$(median <<<"${wake[$floor]}")" "$(median <<<"$ratios")"
 done
