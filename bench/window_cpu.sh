@@ -84,7 +84,7 @@ for figure in "${figures[@]}"; do
   floor=${figure%%_*}_limit
   ratios=$(paste -d' ' <(tr ' ' '\n' <<<"${cpu[$figure]}" | awk 'NF') \
     <(tr ' ' '\n' <<<"${cpu[$floor]}" | awk 'NF') | awk '{ printf "%.3f ", ($2 > 0) ? $1 / $2 : 0 }')
-  printf 'figure=%s cpu_pct=%.3f wakeups=%.1f limit_pct=%.3f limit_wakeups=%.1f ratio=%.2f\n' \
+  printf 'figure=%s cpu_pct=%.4f wakeups=%.1f limit_pct=%.4f limit_wakeups=%.1f ratio=%.2f\n' \
     "$figure" "$(median <<<"${cpu[$figure]}")" "$(median <<<"${wake[$figure]}")" \
     "$(median <<<"${cpu[$floor]}")" "$(median <<<"${wake[$floor]}")" "$(median <<<"$ratios")"
 done
