@@ -1,64 +1,90 @@
 #!/usr/bin/env bash
-# CPU use of the windowed game under Xvfb, in the options menu and during a game, with
-# SDL's accelerated renderer (on Xvfb a software OpenGL) and with its software renderer, and
-# the figures the game traces about itself (renderer, audio, first picture, memory).
+# The window's CPU beside its floor, under an X server of its own (Xvfb): a game of option 1
+# steered round the 2 × 2 square, and the options menu waiting for a key, each with SDL's
+# audio device and muted, against bench/durlo_limit_window showing the same window with only
+# a game's changes (a picture a tick) or only a clock's (a digit each second). Each run is
+# measured over SECONDS of wall time by `perf stat` (task-clock of every thread), once the
+# game (4 s after the start) or the menu (2 s) is under way; ROUNDS rounds, the six runs of
+# each in a shuffled order, so that the machine's load falls alike on all.
 #
-#     bench/window_cpu.sh [path/to/durlo]      (default build/release/durlo)
+#     bench/window_cpu.sh [ROUNDS [SECONDS]]      (default 3 rounds of 10 s)
 #
-# Each figure is the process's user + system time over 10 s of wall time, as a share of one
-# core. The game runs with --mute (no audio device here) and in a temporary directory.
+# The programs are build/release's (DURLO and LIMIT in the environment name others). Prints
+# one line a run and, at the end, one a figure, the medians over the rounds:
+#   figure=game_audio cpu_pct=… wakeups=… limit_pct=… ratio=…     (ratio: median of the rounds')
+# with the figures game_audio, game_muted, menu_audio, menu_muted. The audio device is the
+# one SDL_AUDIODRIVER names (scripts/bench.sh: dummy), the renderer the window's own choice
+# (on Xvfb, the window's pixels scaled on the processor, as the floor's). With BEFORE naming
+# another build's program, its four runs go into the same rounds (figures …_before), for a
+# change's before and after side by side.
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
-durlo="$(readlink -f "${1:-$source_dir/build/release/durlo}")"
-seconds=10
+durlo="$(readlink -f "${DURLO:-$source_dir/build/release/durlo}")"
+limit="$(readlink -f "${LIMIT:-$source_dir/build/release/bench/durlo_limit_window}")"
+square="$(dirname "$limit")/durlo_square_keys"
+rounds=${1:-3}
+seconds=${2:-10}
 work="$(mktemp -d)"
-trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=""
+xvfb_pid=""
+trap 'kill "$pid" 2>/dev/null || true; kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-source "$source_dir/bench/xvfb.sh"
-start_xvfb "$work"
+if [ -z "${DISPLAY:-}" ]; then
+  source "$source_dir/bench/xvfb.sh"
+  start_xvfb "$work"
+fi
 cp "$source_dir/data/durlo.rec" "$work/"
+"$square" 300 >"$work/game.keys"
+echo "60000 close" >"$work/menu.keys"
 
-# CPU seconds (all threads) of a process.
-cpu_seconds() {
-  awk -v hz="$(getconf CLK_TCK)" '{ print ($14 + $15) / hz }' "/proc/$1/stat"
-}
-# Share of one core used by process $1 over the next $seconds seconds.
+# One run: starts what `kind` names under `perf stat` (the CPU time and context switches of
+# every thread, those that come and go included, second by second), lets it settle, and
+# prints "cpu_pct wakeups_per_second" over the next $seconds seconds.
 measure() {
-  local before after
-  before=$(cpu_seconds "$1")
-  sleep "$seconds"
-  after=$(cpu_seconds "$1")
-  awk -v a="$before" -v b="$after" -v s="$seconds" 'BEGIN { printf "%.2f %%", 100 * (b - a) / s }'
-}
-
-# A game of option 1 that circles in a square of ten cells until the script closes it.
-{
-  echo "500 key Enter"
-  t=3000
-  while [ $t -lt 40000 ]; do
-    for k in Up Right Down Left; do echo "$t key $k"; t=$((t + 1120)); done
-  done
-  echo "$t close"
-} > "$work/circle.keys"
-
-run() {
-  local label="$1"; shift
-  (cd "$work" && exec env "$@" DURLO_TRACE=1 "$durlo" --mute 2> "$work/trace.txt") &
-  local pid=$!
-  xdotool search --sync --onlyvisible --name '^DURLO$' >/dev/null
-  sleep 1
-  printf '%-34s menu %s' "$label" "$(measure $pid)"
-  kill -TERM $pid; wait $pid || true
-  { grep -E "renderer|first picture|resident" "$work/trace.txt" || true; } | sed "s/^durlo: /    /"
-  (cd "$work" && exec env "$@" "$durlo" --mute --keys circle.keys) &
+  local kind=$1 settle=4 program=$durlo
+  [[ $kind == *_before ]] && program=$BEFORE
+  local run=()
+  case $kind in
+    game_audio*) run=("$program" --keys game.keys) ;;
+    game_muted*) run=("$program" --mute --keys game.keys) ;;
+    game_limit) run=("$limit" game) ;;
+    menu_audio*) settle=2; run=("$program" --keys menu.keys) ;;
+    menu_muted*) settle=2; run=("$program" --mute --keys menu.keys) ;;
+    menu_limit) settle=2; run=("$limit" clock) ;;
+  esac
+  (cd "$work" && exec perf stat -x, -I 1000 -e task-clock,context-switches -o "$work/stat.txt" \
+    -- "${run[@]}" 2>/dev/null) &
   pid=$!
-  xdotool search --sync --onlyvisible --name '^DURLO$' >/dev/null
-  sleep 4
-  printf '%-34s game %s\n' "" "$(measure $pid)"
-  kill -TERM $pid; wait $pid || true
+  sleep $((settle + seconds + 1))
+  pkill -TERM -P "$pid" 2>/dev/null || true  # the program perf started
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  awk -F, -v from="$settle" -v to="$((settle + seconds))" -v s="$seconds" '
+    $1 + 0 > from + 0.5 && $1 + 0 <= to + 0.5 {
+      if ($4 == "task-clock") ms += $2; else if ($4 == "context-switches") n += $2
+    }
+    END { printf "%.4f %.1f\n", ms / s / 10, n / s }' "$work/stat.txt"
 }
 
-run "default (detects software GL)"
-run "SDL_RENDER_DRIVER=opengl" SDL_RENDER_DRIVER=opengl
-run "SDL_RENDER_DRIVER=software" SDL_RENDER_DRIVER=software
-run "  and SDL_FRAMEBUFFER_ACCELERATION=0" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+figures=(game_audio game_muted menu_audio menu_muted)
+[ -n "${BEFORE:-}" ] && figures+=(game_audio_before game_muted_before menu_audio_before menu_muted_before)
+kinds=("${figures[@]}" game_limit menu_limit)
+declare -A cpu=() wake=()
+for ((r = 1; r <= rounds; ++r)); do
+  for kind in $(printf '%s\n' "${kinds[@]}" | shuf); do
+    read -r c w < <(measure "$kind")
+    echo "round=$r run=$kind cpu_pct=$c wakeups=$w"
+    cpu[$kind]+="$c "
+    wake[$kind]+="$w "
+  done
+done
+
+median() { tr ' ' '\n' | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+for figure in "${figures[@]}"; do
+  floor=${figure%%_*}_limit
+  ratios=$(paste -d' ' <(tr ' ' '\n' <<<"${cpu[$figure]}" | awk 'NF') \
+    <(tr ' ' '\n' <<<"${cpu[$floor]}" | awk 'NF') | awk '{ printf "%.3f ", ($2 > 0) ? $1 / $2 : 0 }')
+  printf 'figure=%s cpu_pct=%.4f wakeups=%.1f limit_pct=%.4f limit_wakeups=%.1f ratio=%.2f\n' \
+    "$figure" "$(median <<<"${cpu[$figure]}")" "$(median <<<"${wake[$figure]}")" \
+    "$(median <<<"${cpu[$floor]}")" "$(median <<<"${wake[$floor]}")" "$(median <<<"$ratios")"
+done

@@ -7,10 +7,11 @@
 #     script's share apart (bench/tick_instructions.sh);
 #   - the pace of options 1 and 3 on the window's real clock (bench/durlo_pacing);
 #   - the game in a window under Xvfb: time to the first picture beside a bare SDL2 window
-#     and a bare Xlib window,
-#     CPU and thread wake-ups while the menu waits (with SDL's dummy audio device, as there is
-#     no sound card here, and muted) and while a game runs, menu key to picture through XTest
-#     at random moments and just after the clock's change,
+#     and a bare Xlib window, CPU and thread wake-ups in a game and while the menu waits (with
+#     SDL's dummy audio device, as there is no sound card here, and muted), each beside a bare
+#     SDL2 window showing only the same changes, measured in the same rounds
+#     (bench/window_cpu.sh); menu key to picture through XTest at random moments and just
+#     after the clock's change,
 #     resident memory, and the onset of every tone, in a game and in six games between
 #     which the speaker sleeps and wakes.
 #   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
@@ -18,7 +19,7 @@
 #     (bench/web/web_page.mjs), touch to picture on a phone against a key press
 #     (bench/web/touch_to_picture.mjs), and its quality as Lighthouse reads it
 #     (bench/web/lighthouse).
-# The whole run takes about ten minutes. The figures of the window need Xvfb, those of the
+# The whole run takes about fifteen minutes. The figures of the window need Xvfb, those of the
 # page Emscripten, Chromium and the page's test driver; without them they are left out.
 #   scripts/bench.sh [--quick]      --quick: shorter Google Benchmark runs
 set -euo pipefail
@@ -35,7 +36,7 @@ esac
 scripts/setup.sh
 scripts/configure.sh release -DDURLO_BUILD_TESTS=ON -DDURLO_BUILD_BENCH=ON
 cmake --build --preset release --target durlo durlo_bench durlo_pacing durlo_square_keys \
-  durlo_bare_window durlo_bare_xlib durlo_key_to_picture >/dev/null
+  durlo_bare_window durlo_bare_xlib durlo_limit_window durlo_key_to_picture >/dev/null
 build="$source_dir/build/release"
 
 work="$(mktemp -d)"
@@ -173,22 +174,6 @@ else
 
   # The program in its window, in a directory of its own with the shipped records.
   cp "$source_dir/data/durlo.rec" "$work/"
-  # CPU nanoseconds of every thread of process $1 and of its main thread alone, from the
-  # scheduler's own count.
-  cpu_ns() {
-    local all main
-    all=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }')
-    main=$(awk '{ printf "%d", $1 }' /proc/"$1"/task/"$1"/schedstat)
-    echo "$all $main"
-  }
-  # Share of one core used by process $1 over $2 seconds, in per cent: "all main".
-  cpu_share() {
-    local before after
-    before=$(cpu_ns "$1")
-    sleep "$2"
-    after=$(cpu_ns "$1")
-    echo "$before $after" | awk -v s="$2" '{ printf "%.2f %.2f\n", ($3 - $1) / s / 1e7, ($4 - $2) / s / 1e7 }'
-  }
   # Starts the game on a key script in the background, with any further options; its trace
   # goes to $work/trace.txt.
   start_game() {
@@ -199,15 +184,6 @@ else
     wait "$game_pid" || true
     game_pid=""
   }
-  # Context switches a second of every thread of process $1 over $2 seconds.
-  wake_ups() {
-    local before after
-    before=$(cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { print s }')
-    sleep "$2"
-    after=$(cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { s += $2 } END { print s }')
-    echo $(((after - before) / $2))
-  }
-
   # Time to the first picture from the start of the process, beside a bare SDL2 program that
   # only opens a window and shows one picture, and a bare Xlib program that does the same
   # without SDL (the X server's floor): 21 rounds, each in a shuffled order, medians, and the
@@ -233,19 +209,33 @@ else
     esac
   done <"$work/first.txt"
 
-  # CPU and wake-ups while the menu waits for a key: 10 s from 2 s after the start, with the
-  # audio device (SDL's dummy driver) and muted.
-  echo "15000 close" >"$work/menu.keys"
-  for sound in "audio device" muted; do
-    if [ "$sound" = muted ]; then start_game menu.keys --mute; else start_game menu.keys; fi
-    sleep 2
-    read -r menu_cpu menu_main < <(cpu_share "$game_pid" 10)
-    switches=$(wake_ups "$game_pid" 2)
-    finish_game
-    row "window: CPU while the menu waits, $sound" \
-      "$menu_cpu % of a core (game thread $menu_main %), $switches thread wake-ups a second" \
-      "< 0.2 %" "$(awk -v c="$menu_cpu" 'BEGIN { print (c < 0.2) ? 1 : 0 }')"
-  done
+  # CPU and wake-ups of the window in a game and while the menu waits, with the audio device
+  # (SDL's dummy driver) and muted, each beside its floor measured in the same rounds: a bare
+  # SDL2 window showing only a game's changes (a picture a tick, only the changed rows sent)
+  # or only a clock's (bench/window_cpu.sh; 3 rounds of 10 s, about 5 minutes).
+  echo "bench: the window's CPU beside its floor (about 5 minutes)" >&2
+  cpu_rounds=3
+  [ "${1:-}" = "--quick" ] && cpu_rounds=1
+  if LIMIT="$build/bench/durlo_limit_window" DURLO="$build/durlo" \
+    "$source_dir/bench/window_cpu.sh" "$cpu_rounds" 10 >"$work/cpu.txt"; then
+    while read -r fields; do
+      [[ $fields == figure=* ]] || continue
+      declare -A c=()
+      for kv in $fields; do c[${kv%%=*}]=${kv#*=}; done
+      case ${c[figure]} in
+        game_audio) what="CPU during a game, audio device" floor="a picture a tick" ;;
+        game_muted) what="CPU during a game, muted" floor="a picture a tick" ;;
+        menu_audio) what="CPU while the menu waits, audio device" floor="a clock's digit each second" ;;
+        menu_muted) what="CPU while the menu waits, muted" floor="a clock's digit each second" ;;
+      esac
+      row "window: $what" \
+        "${c[cpu_pct]} % of a core, ${c[wakeups]} wake-ups a second; its floor in the same rounds ${c[limit_pct]} % (${c[limit_wakeups]} wake-ups; a bare SDL2 window, $floor): ${c[ratio]}×" \
+        "≤ 1.2× its floor" "$(awk -v r="${c[ratio]}" 'BEGIN { print (r <= 1.2) ? 1 : 0 }')"
+      unset c
+    done <"$work/cpu.txt"
+  else
+    row "window: CPU in a game and in the menu" "failed" "≤ 1.2× its floor" 0
+  fi
 
   # Menu key to picture with the audio device: Down and Up pressed through XTest, each timed
   # to the window's first changed picture that is not the clock's (DAMAGE events), 200
@@ -278,15 +268,12 @@ else
     row "window: menu key to picture" "failed" "median < 1 ms, worst < 4 ms" 0
   fi
 
-  # CPU during a game of option 1 steered round the 2 × 2 square: 10 s of play.
+  # Memory and tone onsets in a game of option 1 steered round the 2 × 2 square.
   "$build/bench/durlo_square_keys" 150 >"$work/game.keys"
   start_game game.keys
-  sleep 4
-  read -r game_cpu game_main < <(cpu_share "$game_pid" 10)
+  sleep 14
   resident=$(awk '/VmHWM/ { print int($2 / 1024) }' /proc/"$game_pid"/status)
   finish_game
-  row "window: CPU during a game, audio device" "$game_cpu % of a core (game thread $game_main %)" \
-    "< 1 %" "$(awk -v c="$game_cpu" 'BEGIN { print (c < 1) ? 1 : 0 }')"
   row "window: resident memory at its peak (a game)" "$resident MB" "< 40 MB" \
     "$((resident < 40 ? 1 : 0))"
   # Every tone's onset against the bound the window promises: its designed latency plus how

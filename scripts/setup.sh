@@ -24,7 +24,7 @@ package=("${play[@]}" dpkg-dev file)
 test=("${package[@]}" build-essential git libgtest-dev googletest libgmock-dev libbenchmark-dev
       clang clang-format libclang-rt-14-dev python3 xvfb xdotool x11-utils imagemagick valgrind
       fakeroot lintian desktop-file-utils appstream emscripten terser libxtst-dev
-      libxdamage-dev stress-ng)
+      libxdamage-dev stress-ng linux-perf)
 # node and npm for the page's tests: Debian's, unless a newer node that brings its own npm is
 # installed already.
 command -v npm >/dev/null || test+=(nodejs npm)

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/short_slices.h"
 
 namespace hosts::sdl {
 namespace {
@@ -128,6 +129,7 @@ bool SdlAudio::wake(double from) {
   const char* driver = SDL_GetCurrentAudioDriver();
   description_ = std::string(driver ? driver : "audio") + ", " + std::to_string(rate_) + " Hz, " +
                  std::to_string(frames_) + "-frame buffer";
+  threadAsked_ = false;  // the device's thread is a new one
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -181,6 +183,10 @@ void SdlAudio::silenceFrom(machine::Time from) {
 // SDL asks for the next samples (it holds the device lock while it calls back).
 void SdlAudio::callback(void* self, Uint8* stream, int length) {
   auto* audio = static_cast<SdlAudio*>(self);
+  if (!audio->threadAsked_) {
+    audio->threadAsked_ = true;
+    askForShortSlices();
+  }
   audio->renderer_.render(
       reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)),
       audio->timeline_.programTimeAt(monotonicNanoseconds()), fullLevel * audio->volume_.load());

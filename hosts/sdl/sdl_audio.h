@@ -16,7 +16,9 @@
 //   short silence the device closes, and the next tone opens it again when it is scheduled,
 //   always before its program time; while the volume is 0 it stays closed. A waiting menu
 //   then costs no audio thread at all (pausing the device would not do: SDL's thread goes
-//   on feeding it silence).
+//   on feeding it silence);
+// - the device's thread, like the window's, asks for short time slices, so that on a busy
+//   machine its buffers come on time (short_slices.h).
 #pragma once
 
 #include <SDL.h>
@@ -89,6 +91,7 @@ class SdlAudio : public machine::AudioSink {
   // The tones and the samples, shared with the callback under the device lock.
   ToneRenderer renderer_;
   std::atomic<double> volume_ = 1;
+  bool threadAsked_ = false;  // the device's thread asked for short slices (short_slices.h)
 };
 
 }  // namespace hosts::sdl

@@ -1,13 +1,16 @@
 #include "hosts/sdl/sdl_clock.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <ctime>
 
 #include "hosts/sdl/sdl_window.h"
 
 namespace hosts::sdl {
 
 // The clock of a window run; program time 0 is when its timeline starts.
-SdlClock::SdlClock(machine::Display& display, std::int64_t refreshPeriod, SdlKeys& keys,
+SdlClock::SdlClock(SdlWindow& display, std::int64_t refreshPeriod, SdlKeys& keys,
                    RealTimeline& timeline, const machine::LocalTime& startReading)
     : RealTimeClock(timeline, display, refreshPeriod, startReading),
       display_(display),
@@ -56,7 +59,31 @@ void SdlClock::drainQueue() {
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
-// The one sleep of a window run, on SDL's event queue.
+// The next event of the window, waited for until the real moment `wake` at the latest; false
+// when none came by then.
+bool SdlClock::nextEvent(SDL_Event& event, std::int64_t wake) {
+  if (!connection_) connection_ = display_.connection();
+  if (connection_->fd < 0 || SDL_NumJoysticks() > 0) {
+    const std::int64_t ms =
+        std::clamp<std::int64_t>((wake - monotonicNanoseconds() + 999'999) / 1'000'000, 1, 1'000);
+    return SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0;
+  }
+  // SDL takes in what the X library read already; then the sleep, until the X server sends
+  // something (or a signal comes) or the moment is reached.
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  connection_->flush();
+  const std::int64_t left =
+      std::clamp<std::int64_t>(wake - monotonicNanoseconds(), 0, 1'000'000'000);
+  const timespec timeout{static_cast<time_t>(left / 1'000'000'000),
+                         static_cast<long>(left % 1'000'000'000)};
+  pollfd connection{connection_->fd, POLLIN, 0};
+  if (ppoll(&connection, 1, &timeout, nullptr) <= 0) return false;
+  SDL_PumpEvents();
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+// The one sleep of a window run, on the window's events.
 void SdlClock::sleepThrough(std::int64_t deadline) {
   bool pumped = false;  // SDL reads the window system's events while it waits
   for (;;) {
@@ -69,10 +96,8 @@ void SdlClock::sleepThrough(std::int64_t deadline) {
       drainQueue();
       break;
     }
-    const std::int64_t wake = wakeBy(deadline);
-    const std::int64_t ms = std::clamp<std::int64_t>((wake - real + 999'999) / 1'000'000, 1, 1'000);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(ms))) {
+    if (nextEvent(event, wakeBy(deadline))) {
       const machine::Time next = nextEventTime();
       handle(event);
       if (wokenSince(next)) {

@@ -3,7 +3,11 @@
 // Checklist of what it implements:
 // - every wait advances program time by exactly its length and sleeps until the real
 //   deadline (the start plus program time), in one sleep on the event queue: no busy loop,
-//   no chain of short sleeps that drift;
+//   no chain of short sleeps that drift; on X11 the sleep is on the X server's connection
+//   itself, to the nanosecond, where SDL's own wait would round it up to the next
+//   millisecond and read the window system's events twice before it sleeps (SDL's own wait
+//   is kept on other window systems, and while a game controller is plugged in, whose
+//   events SDL only sees by polling);
 // - while it waits it handles the window's events and shows the picture when the screen
 //   changed, at the pace hosts::Presenter keeps (at once, one a refresh while changes come
 //   in a row) and not at all while nothing changed;
@@ -31,19 +35,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "hosts/real_time_clock.h"
 #include "hosts/sdl/sdl_keys.h"
+#include "hosts/sdl/sdl_window.h"
 #include "machine/host.h"
 
 namespace hosts::sdl {
 
 class SdlClock : public RealTimeClock {
  public:
-  // Shows pictures on `display`, whose refresh takes `refreshPeriod` nanoseconds.
-  SdlClock(machine::Display& display, std::int64_t refreshPeriod, SdlKeys& keys,
-           RealTimeline& timeline, const machine::LocalTime& startReading);
+  // Shows pictures in `display`, whose refresh takes `refreshPeriod` nanoseconds.
+  SdlClock(SdlWindow& display, std::int64_t refreshPeriod, SdlKeys& keys, RealTimeline& timeline,
+           const machine::LocalTime& startReading);
 
   // What the window's own events and keys do (screenshots, sound, its size); told of every
   // event but the close, with the command of its keys, after full screen was toggled.
@@ -57,10 +63,12 @@ class SdlClock : public RealTimeClock {
  private:
   void handle(const SDL_Event& event);
   void drainQueue();  // the events SDL already holds
+  bool nextEvent(SDL_Event& event, std::int64_t wake);
   std::int64_t realNow() const override { return monotonicNanoseconds(); }
   void sleepThrough(std::int64_t deadline) override;
 
-  machine::Display& display_;
+  SdlWindow& display_;
+  std::optional<WindowSystemConnection> connection_;  // asked for at the first wait
   SdlKeys& keys_;
   WindowEvents window_;
   std::function<void(std::int64_t)> chore_;

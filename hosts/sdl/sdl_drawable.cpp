@@ -69,4 +69,23 @@ bool windowManagerRuns(SDL_Window* window) {
 #endif
 }
 
+WindowSystemConnection windowSystemConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+  using OfDisplay = int (*)(::Display*);
+  static void* const library = SDL_LoadObject("libX11.so.6");
+  if (!library) return {};
+  const auto number = reinterpret_cast<OfDisplay>(SDL_LoadFunction(library, "XConnectionNumber"));
+  const auto flush = reinterpret_cast<OfDisplay>(SDL_LoadFunction(library, "XFlush"));
+  if (!number || !flush) return {};
+  ::Display* display = info.info.x11.display;
+  return {number(display), [flush, display] { flush(display); }};
+#else
+  (void)window;
+  return {};
+#endif
+}
+
 }  // namespace hosts::sdl

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 
 namespace hosts::sdl {
@@ -20,5 +21,12 @@ std::optional<PixelSize> windowSystemSize(SDL_Window* window);
 // Whether a window manager looks after the window (on X11, one that says so on the root
 // window, as the desktop's standards ask); on other window systems there always is one.
 bool windowManagerRuns(SDL_Window* window);
+
+// The window's connection to the X server, which the window system's events arrive on.
+struct WindowSystemConnection {
+  int fd = -1;                  // -1 on other window systems
+  std::function<void()> flush;  // sends the requests the X library holds back
+};
+WindowSystemConnection windowSystemConnection(SDL_Window* window);
 
 }  // namespace hosts::sdl

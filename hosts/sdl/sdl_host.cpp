@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "hosts/sdl/short_slices.h"
+
 namespace hosts::sdl {
 namespace {
 
@@ -39,6 +41,7 @@ SdlHost::SdlHost(const WindowSettings& settings, const SoundSettings& sound,
       for (const auto& step : afterFirstPicture_) step();
       afterFirstPicture_.clear();
       keys_.startControllers();
+      askForShortSlices();
       audio_.start();
     }
     audio_.sleepIfSilent(realNow);

@@ -86,6 +86,8 @@ class SdlWindow : public machine::Display {
   // The display's refresh period in nanoseconds.
   std::int64_t refreshPeriod() const;
   const std::string& rendererName() const { return rendererName_; }
+  // The window's connection to the window system (sdl_drawable.h).
+  WindowSystemConnection connection() const { return windowSystemConnection(window_); }
   // Losing the window system ends the run with `endRun` where it stands (window_system_loss.h).
   void endRunOnLoss(std::function<int()> endRun);
 

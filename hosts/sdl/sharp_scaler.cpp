@@ -47,15 +47,30 @@ std::vector<Tap> sharpTaps(int source, int output) {
   return taps;
 }
 
-// One picture row, scaled across the width of the area.
-void SharpScaler::drawSourceRow(const machine::Screen& screen, int row,
-                                std::vector<std::uint32_t>& out) const {
-  const std::uint8_t* source = screen.pixels().data() + row * machine::Screen::width;
-  out.resize(columns_.size());
-  for (std::size_t x = 0; x < columns_.size(); ++x) {
-    const Tap& t = columns_[x];
-    out[x] = blend(colours_[source[t.a] & 3], colours_[source[t.b] & 3], t.weight);
+// Picture row `row` scaled across columns [x0, x1) of the area, in a kept slot: one that
+// holds it already, or another than `keep` (-1: any).
+int SharpScaler::scaledRow(const machine::Screen& screen, int row, int x0, int x1, int keep) {
+  for (int i = 0; i < 2; ++i) {
+    const ScaledRow& kept = kept_[i];
+    if (kept.row == row && kept.from <= x0 && x1 <= kept.to) return i;
   }
+  const int slot = keep >= 0             ? 1 - keep
+                   : kept_[0].row == row ? 0
+                   : kept_[1].row == row ? 1
+                                         : 1 - lastFilled_;
+  ScaledRow& kept = kept_[slot];
+  const std::uint8_t* source = screen.pixels().data() + row * machine::Screen::width;
+  kept.pixels.resize(columns_.size());
+  for (int x = x0; x < x1; ++x) {
+    const Tap& t = columns_[static_cast<std::size_t>(x)];
+    kept.pixels[static_cast<std::size_t>(x)] =
+        blend(colours_[source[t.a] & 3], colours_[source[t.b] & 3], t.weight);
+  }
+  kept.row = row;
+  kept.from = x0;
+  kept.to = x1;
+  lastFilled_ = slot;
+  return slot;
 }
 
 std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t* image, int pitch,
@@ -97,52 +112,53 @@ std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t
   shownEnabled_ = screen.displayEnabled();
   if (!shownEnabled_) return bands;
 
-  bool changed[machine::Screen::height];
+  // The columns that changed in each picture row since the last call, first to last (none
+  // when first > last): only the image's pixels that read them are worked out again, though
+  // whole rows are reported.
+  int first[machine::Screen::height], last[machine::Screen::height];
   for (int row = 0; row < machine::Screen::height; ++row) {
-    const auto at = static_cast<std::size_t>(row * machine::Screen::width);
-    changed[row] = everything || std::memcmp(screen.pixels().data() + at, shown_.data() + at,
-                                             machine::Screen::width) != 0;
+    const std::uint8_t* now = screen.pixels().data() + row * machine::Screen::width;
+    const std::uint8_t* was = shown_.data() + row * machine::Screen::width;
+    first[row] = 0;
+    last[row] = machine::Screen::width - 1;
+    if (everything) continue;
+    if (std::memcmp(now, was, machine::Screen::width) == 0) {
+      first[row] = machine::Screen::width;
+      last[row] = -1;
+      continue;
+    }
+    while (now[first[row]] == was[first[row]]) ++first[row];
+    while (now[last[row]] == was[last[row]]) --last[row];
   }
-  upperRow_ = lowerRow_ = -1;  // the rows kept from the last call may have changed
-  // Picture rows alike scale alike (a black row like the one before, a letter's stroke): one
-  // is scaled once, and a blend of two alike is either of them.
-  const auto alike = [&screen](int a, int b) {
-    const std::uint8_t* pixels = screen.pixels().data();
-    return a == b || std::memcmp(pixels + a * machine::Screen::width,
-                                 pixels + b * machine::Screen::width, machine::Screen::width) == 0;
-  };
+  for (ScaledRow& kept : kept_) kept.row = -1;  // the rows kept from the last call may have changed
   const Tap* previous = nullptr;
   std::uint32_t* previousLine = nullptr;
   for (int y = 0; y < area.height; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
-    if (!changed[t.a] && !changed[t.b]) {
+    const int from = std::min(first[t.a], first[t.b]), to = std::max(last[t.a], last[t.b]);
+    if (from > to) {
       previous = nullptr;
       continue;
     }
+    // The taps go left to right over the picture, so the pixels that read columns `from` to
+    // `to` are one run.
+    const auto begin = std::partition_point(columns_.begin(), columns_.end(),
+                                            [from](const Tap& c) { return c.b < from; });
+    const auto end =
+        std::partition_point(begin, columns_.end(), [to](const Tap& c) { return c.a <= to; });
+    const int x0 = static_cast<int>(begin - columns_.begin());
+    const int x1 = static_cast<int>(end - columns_.begin());
     std::uint32_t* line = image + (area.y + y) * pitch + area.x;
     if (previous && *previous == t) {
-      std::memcpy(line, previousLine, static_cast<std::size_t>(area.width) * sizeof *line);
+      std::copy(previousLine + x0, previousLine + x1, line + x0);
     } else {
-      if (upperRow_ != t.a && lowerRow_ == t.a) {
-        // Going down the picture, the lower row of the last blend is the upper one now.
-        std::swap(upper_, lower_);
-        std::swap(upperRow_, lowerRow_);
-      }
-      if (upperRow_ != t.a) {
-        if (upperRow_ < 0 || !alike(upperRow_, t.a)) drawSourceRow(screen, t.a, upper_);
-        upperRow_ = t.a;
-      }
-      if (t.weight == 0 || alike(t.a, t.b)) {
-        std::copy(upper_.begin(), upper_.end(), line);
+      const int upper = scaledRow(screen, t.a, x0, x1, -1);
+      const std::uint32_t* above = kept_[upper].pixels.data();
+      if (t.weight == 0) {
+        std::copy(above + x0, above + x1, line + x0);
       } else {
-        if (lowerRow_ != t.b) {
-          drawSourceRow(screen, t.b, lower_);
-          lowerRow_ = t.b;
-        }
-        for (int x = 0; x < area.width; ++x) {
-          line[x] = blend(upper_[static_cast<std::size_t>(x)], lower_[static_cast<std::size_t>(x)],
-                          t.weight);
-        }
+        const std::uint32_t* below = kept_[scaledRow(screen, t.b, x0, x1, upper)].pixels.data();
+        for (int x = x0; x < x1; ++x) line[x] = blend(above[x], below[x], t.weight);
       }
     }
     previous = &t;

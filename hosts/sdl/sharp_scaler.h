@@ -1,7 +1,8 @@
 // Sharp scaling done on the processor, for outputs without a graphics processor behind them
 // (a window on a software OpenGL, a page's canvas): the picture enlarged by whole factors with
 // nearest-neighbour sampling, then filtered linearly to its 4:3 area, straight into the
-// output's own pixels, and only where the picture changed since the last time.
+// output's own pixels, and only where the picture changed since the last time: only the
+// output pixels that read a changed picture pixel are worked out again.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,7 @@ class SharpScaler {
                          int height, PixelLayout layout, bool everything);
 
  private:
-  void drawSourceRow(const machine::Screen& screen, int row, std::vector<std::uint32_t>& out) const;
+  int scaledRow(const machine::Screen& screen, int row, int x0, int x1, int keep);
 
   int width_ = 0, height_ = 0;
   std::vector<Tap> columns_, rows_;
@@ -50,8 +51,14 @@ class SharpScaler {
   machine::Screen::Pixels shown_{};
   bool shownEnabled_ = false;
   bool valid_ = false;
-  std::vector<std::uint32_t> upper_, lower_;  // the two picture rows an image row blends
-  int upperRow_ = -1, lowerRow_ = -1;
+  // Picture rows scaled across the area's columns `from` to `to` (past the end), two kept:
+  // the two an image row blends.
+  struct ScaledRow {
+    int row = -1, from = 0, to = 0;
+    std::vector<std::uint32_t> pixels;
+  };
+  ScaledRow kept_[2];
+  int lastFilled_ = 0;
 };
 
 }  // namespace hosts::sdl

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "hosts/picture_area.h"
 
@@ -112,6 +113,37 @@ TEST(SharpScaler, RedrawsOnlyTheRowsOfWhatChanged) {
   picture.setDisplayEnabled(true);
   scaler.draw(picture, image.data(), width, width, height, {}, false);
   EXPECT_LE(worstChannelError(image, reference(picture, width, height)), 2);
+}
+
+// A game's pictures change a few cells at a time: drawing only what reads them gives, pixel for
+// pixel, what drawing each picture whole gives, at every shape of the window.
+TEST(SharpScaler, DrawingOnlyWhatChangedGivesTheWholeDrawingsPixels) {
+  for (const auto& [width, height] :
+       {std::pair{960, 720}, std::pair{1001, 613}, std::pair{333, 600}, std::pair{320, 240}}) {
+    Screen picture = testPicture();
+    SharpScaler partial;
+    std::vector<std::uint32_t> image(static_cast<std::size_t>(width * height));
+    partial.draw(picture, image.data(), width, width, height, {}, true);
+    std::mt19937 random(7);
+    for (int step = 0; step < 40; ++step) {
+      // A cell, a lone pixel at an edge of the picture, or a run across a row.
+      const int x = static_cast<int>(random() % Screen::width);
+      const int y = static_cast<int>(random() % Screen::height);
+      const int w = step % 3 == 0 ? 8 : step % 3 == 1 ? 1 : Screen::width - x;
+      const int h = step % 3 == 0 ? 6 : 1;
+      for (int j = y; j < std::min(y + h, Screen::height); ++j) {
+        for (int i = x; i < std::min(x + w, Screen::width); ++i) {
+          picture.setPixel(step % 3 == 1 ? (step % 2) * (Screen::width - 1) : i, j,
+                           static_cast<int>(random() % 4));
+        }
+      }
+      partial.draw(picture, image.data(), width, width, height, {}, false);
+      SharpScaler whole;
+      std::vector<std::uint32_t> expected(image.size());
+      whole.draw(picture, expected.data(), width, width, height, {}, true);
+      ASSERT_EQ(image, expected) << width << "x" << height << ", picture " << step;
+    }
+  }
 }
 
 }  // namespace
