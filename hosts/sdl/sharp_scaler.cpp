@@ -47,12 +47,25 @@ std::vector<Tap> sharpTaps(int source, int output) {
   return taps;
 }
 
+namespace {
+
+// Picture rows alike scale alike (a black row like the one before, a letter's stroke).
+bool alikeRows(const machine::Screen& screen, int a, int b) {
+  const std::uint8_t* pixels = screen.pixels().data();
+  return a == b || std::memcmp(pixels + a * machine::Screen::width,
+                               pixels + b * machine::Screen::width, machine::Screen::width) == 0;
+}
+
+}  // namespace
+
 // Picture row `row` scaled across columns [x0, x1) of the area, in a kept slot: one that
-// holds it already, or another than `keep` (-1: any).
+// holds it, or a row alike, already, or another than `keep` (-1: any).
 int SharpScaler::scaledRow(const machine::Screen& screen, int row, int x0, int x1, int keep) {
   for (int i = 0; i < 2; ++i) {
     const ScaledRow& kept = kept_[i];
-    if (kept.row == row && kept.from <= x0 && x1 <= kept.to) return i;
+    if (kept.row >= 0 && kept.from <= x0 && x1 <= kept.to && alikeRows(screen, kept.row, row)) {
+      return i;
+    }
   }
   const int slot = keep >= 0             ? 1 - keep
                    : kept_[0].row == row ? 0
@@ -154,7 +167,7 @@ std::vector<Band> SharpScaler::draw(const machine::Screen& screen, std::uint32_t
     } else {
       const int upper = scaledRow(screen, t.a, x0, x1, -1);
       const std::uint32_t* above = kept_[upper].pixels.data();
-      if (t.weight == 0) {
+      if (t.weight == 0 || alikeRows(screen, t.a, t.b)) {  // a blend of two alike is either
         std::copy(above + x0, above + x1, line + x0);
       } else {
         const std::uint32_t* below = kept_[scaledRow(screen, t.b, x0, x1, upper)].pixels.data();
