@@ -347,10 +347,12 @@
   }
 
   const held = new Set();  // the codes of the keys down that went to the game
-  // A key down for the game, as the keyboard gives it: touch controls press the same keys.
-  function pressKey(code, key, modifiers = 0) {
-    held.add(code);
-    push({ kind: kind.keyDown, code, text: key, modifiers });
+  // A key down for the game, as the keyboard gives it: touch controls press the same keys. The
+  // browser's repeats of a held key go too: they give the game nothing, but a held volume key
+  // goes on changing the volume, as in the window.
+  function pressKey(code, key, modifiers = 0, repeat = false) {
+    if (!repeat) held.add(code);
+    push({ kind: kind.keyDown, code, text: key, modifiers, repeat });
   }
   // Keys that a phone's keyboard sends without their place on a keyboard (an empty `code`).
   const placeless = new Set(["Enter", "Backspace", "Tab", "ArrowUp", "ArrowDown", "ArrowLeft",
@@ -377,13 +379,6 @@
       document.querySelector("#controls button:not([hidden])").focus();
       return;
     }
-    // The window's volume and sound keys: Alt+Up, Alt+Down and Alt+End.
-    if (e.altKey && !e.ctrlKey && ["ArrowUp", "ArrowDown", "End"].includes(code)) {
-      e.preventDefault();
-      if (code === "End") toggleMute();
-      else changeVolume(code === "ArrowUp" ? 10 : -10);
-      return;
-    }
     if (code === "F11" || ((code === "Enter" || code === "NumpadEnter") && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -399,9 +394,9 @@
         e.metaKey || code === "F12")
       return;
     e.preventDefault();
-    // The game repeats a held key at the PC's own rate; the browser's repeats give nothing.
-    if (e.repeat) return;
-    pressKey(code, e.key, modifierBits(e));
+    // The program decides what the key means, by the PC keyboard's rules: keys for the game,
+    // or a command of the page's own (the volume keys), which comes back through `command`.
+    pressKey(code, e.key, modifierBits(e), e.repeat);
   });
   // A key let go, or every held one when the page loses the keyboard (no key up comes then).
   const release = (code) => {
@@ -733,6 +728,10 @@
     keepSetting("durlo.volume", volume);
   }
   $("mute").addEventListener("click", toggleMute);
+  // What the PC keyboard's rules make of the volume keys (Alt+Up, Alt+Down, Alt+End).
+  const commands = { volumeUp: () => changeVolume(10), volumeDown: () => changeVolume(-10),
+                     toggleMute };
+  const command = (name) => commands[name]?.();
   $("gamepad").addEventListener("click", () => {
     setGamepad(!gamepadOn);
     keepSetting("durlo.gamepad", gamepadOn ? 1 : 0);
@@ -864,7 +863,7 @@
 
   window.Module = {
     page: {
-      now, sleep, takeEvent: () => events.shift(), canvasSize, present, tone,
+      now, sleep, takeEvent: () => events.shift(), canvasSize, present, tone, command,
       silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
       soundLog: query.has("soundlog"), flatOut: query.has("flat"),
     },
