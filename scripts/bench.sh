@@ -317,13 +317,12 @@ command -v node >/dev/null || missing="$missing node"
 if [ -n "$missing" ]; then
   row "figures of the page" "not measured: missing$missing" "—"
 else
-  echo "bench: the web page (about 40 s)" >&2
+  echo "bench: the web page (about 3 minutes)" >&2
   export NODE_PATH=/usr/share/nodejs
   scripts/configure.sh web
   cmake --build --preset web >/dev/null
   "$build/bench/durlo_square_keys" 2511 2 >"$work/option2.keys"
-  "$build/bench/durlo_square_keys" 150 >"$work/page-game.keys"
-  if ! node bench/web/web_page.mjs "$build/durlo" "$work/option2.keys" "$work/page-game.keys" \
+  if ! node bench/web/web_page.mjs "$build/durlo" "$work/option2.keys" \
       >>"$table"; then
     row "figures of the page" "failed" "—" 0
   fi
