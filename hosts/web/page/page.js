@@ -279,6 +279,7 @@
       // The tones that came meanwhile sound from now, each as long and as far from the next
       // as the game made it: a tune keeps its notes and rests, a little late.
       audio.lagMs = audio.dueMs === null ? 0 : Math.max(0, now() - audio.dueMs);
+      audio.untilMs += audio.lagMs;
       audio.dueMs = null;
       rest();
     });
