@@ -9,9 +9,9 @@
   const rampSeconds = 0.0004;
   // A running audio context costs the browser a good part of a core's twentieth (its threads
   // wake a hundred times a second), so it runs only while it sounds: from a tone, or a key that
-  // a tone may answer within a game's tick, to a short silence after.
+  // a tone may answer (the game's next tick, the start tune), to a short silence after.
   const toneTailMs = 100;  // of silence after the last tone or rest, before the context sleeps
-  const keyAwakeMs = 400;  // after a key (a tick lasts at most about 350 ms)
+  const keyAwakeMs = 1000;  // after a key
 
   const $ = (id) => document.getElementById(id);
 
@@ -266,13 +266,12 @@
     }
   }
   const awake = () => !audio.asleep && !audio.waking && audio.context.state === "running";
-  // Wakes the context, then `then(woke)`: whether it had to wake.
   function wakeAudio(then = () => {}) {
     if (hiddenSince !== null) {
       audio.onShown.push(then);  // the context stays asleep while the page is hidden
       return;
     }
-    if (awake()) return then(false);
+    if (awake()) return then();
     audio.asleep = null;
     audio.waking ||= audio.context.resume().then(() => {
       audio.waking = null;
@@ -283,7 +282,7 @@
       audio.dueMs = null;
       rest();
     });
-    audio.waking.then(() => then(true));
+    audio.waking.then(then);
   }
   function unlockAudio() {
     startAudio();
