@@ -13,8 +13,9 @@
 #     resident memory, and the onset of every tone, in a game and in six games between
 #     which the speaker sleeps and wakes.
 #   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
-#     against native, loading to the title, Chromium's CPU at the menu and in a game
-#     (bench/web/web_page.mjs), touch to picture on a phone against a key press
+#     against native (again in its tab, in a new tab, in a new tab after a visit), loading to
+#     the title, Chromium's CPU at the menu and in a game that sounds, beside a bare canvas
+#     and a bare running audio context (bench/web/web_page.mjs), touch to picture on a phone against a key press
 #     (bench/web/touch_to_picture.mjs), and its quality as Lighthouse reads it
 #     (bench/web/lighthouse).
 # The whole run takes about ten minutes. The figures of the window need Xvfb, those of the
