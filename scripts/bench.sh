@@ -15,8 +15,9 @@
 #     resident memory, and the onset of every tone, in a game and in six games between
 #     which the speaker sleeps and wakes.
 #   - the web page in Debian's Chromium: its download gzipped, a whole option-2 game flat out
-#     against native, loading to the title, Chromium's CPU at the menu and in a game
-#     (bench/web/web_page.mjs), touch to picture on a phone against a key press
+#     against native (again in its tab, in a new tab, in a new tab after a visit), loading to
+#     the title, Chromium's CPU at the menu and in a game that sounds, beside a bare canvas
+#     and a bare running audio context (bench/web/web_page.mjs), touch to picture on a phone against a key press
 #     (bench/web/touch_to_picture.mjs), and its quality as Lighthouse reads it
 #     (bench/web/lighthouse).
 # The whole run takes about fifteen minutes. The figures of the window need Xvfb, those of the
@@ -314,13 +315,12 @@ command -v node >/dev/null || missing="$missing node"
 if [ -n "$missing" ]; then
   row "figures of the page" "not measured: missing$missing" "—"
 else
-  echo "bench: the web page (about 40 s)" >&2
+  echo "bench: the web page (about 3 minutes)" >&2
   export NODE_PATH=/usr/share/nodejs
   scripts/configure.sh web
   cmake --build --preset web >/dev/null
   "$build/bench/durlo_square_keys" 2511 2 >"$work/option2.keys"
-  "$build/bench/durlo_square_keys" 150 >"$work/page-game.keys"
-  if ! node bench/web/web_page.mjs "$build/durlo" "$work/option2.keys" "$work/page-game.keys" \
+  if ! node bench/web/web_page.mjs "$build/durlo" "$work/option2.keys" \
       >>"$table"; then
     row "figures of the page" "failed" "—" 0
   fi

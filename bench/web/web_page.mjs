@@ -1,22 +1,23 @@
 // The web page's figures, one row each as `figure<TAB>value<TAB>target<TAB>ok|MISSED` (empty
 // for a figure without a target): its download gzipped, a whole option-2 game flat out in the
-// page against native (played again in its tab, and as a new tab's first), the time
-// from loading to the title on this machine, and the browser's CPU while the menu waits and
-// while a game runs (every Chromium process, from /proc), for the table of scripts/bench.sh.
-//   node bench/web/web_page.mjs NATIVE_DURLO OPTION2_KEYS GAME_KEYS
+// page against native (played again in its tab, as a new tab's first, and as the first of a
+// new tab after a visit), the time from loading to the title on this machine, and the
+// browser's CPU while the menu waits and while a game that sounds runs (every Chromium
+// process, from /proc) beside the floors any page pays: a bare canvas changing as often, and
+// a bare page whose audio context runs; for the table of scripts/bench.sh.
+//   node bench/web/web_page.mjs NATIVE_DURLO OPTION2_KEYS
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { launchBrowser, pageDir, programEnd, programTime, shippedRecords, startServer }
   from "../../tests/web/support.mjs";
 import { pageFiles } from "../../tests/web/serve.mjs";
 
-const [nativeBinary, optionTwoKeys, gameKeys] = process.argv.slice(2);
+const [nativeBinary, optionTwoKeys] = process.argv.slice(2);
 const header = "# durlo keys, clock 13:05:07, date 03-05-1987\n";
 const optionTwo = header + readFileSync(optionTwoKeys, "utf8");
-const game = readFileSync(gameKeys, "utf8");
 const row = (figure, value, target, met) =>
   console.log([figure, value, target, met === null ? "" : met ? "ok" : "MISSED"].join("\t"));
 const median = (values) => values.slice().sort((a, b) => a - b)[values.length >> 1];
@@ -32,15 +33,20 @@ row("page: its files gzipped, with the service worker", `${kb(total)} KB (wasm `
     `${kb(sizes[0])}, durlo.js ${kb(sizes[1])}, page.js ${kb(sizes[2])}, ${files.length} files)`,
     "< 120 KB", total < 120000);
 
-// --- a whole option-2 game on the virtual clock, in the page and natively (medians of five):
-// the game played again in its tab (the page says "reload the page to play again"), whose
-// code the browser compiled for the first, and the first game of a new tab, which pays for
-// compiling the code as it first runs it
+// --- a whole option-2 game on the virtual clock, in the page and natively (medians of nine):
+// the game played again in its tab, whose code the browser compiled for the first; the first
+// game of a new tab, which pays for compiling the code as it first runs it; and the first game
+// of a new tab once a visit has left the page's files with its service worker, from whose
+// cache the browser may also keep the compiled code
+const loadAtStart = loadavg()[0];
+// Pages served beside the game's: their scripts are files of their own, as the page's policy
+// runs no script written into a page.
+const bare = (name, body, script) => [[`/${name}.html`, `<!doctype html>${body}` +
+  `<script src="${name}.js"></script>`], [`/${name}.js`, script]];
 // A canvas as the page's (the page's size, opaque, desynchronized), a corner of which changes
 // `rate` times a second.
-const floorPage = `<!doctype html><style>body{margin:0}canvas{width:100vw;height:100vh}</style>
-<canvas id=c></canvas><script>
-const c = document.getElementById("c");
+const floorPage = bare("floor", `<style>body{margin:0}canvas{width:100vw;height:100vh}</style>
+<canvas id=c></canvas>`, `const c = document.getElementById("c");
 c.width = innerWidth * devicePixelRatio;
 c.height = innerHeight * devicePixelRatio;
 const g = c.getContext("2d", { alpha: false, desynchronized: true });
@@ -49,23 +55,36 @@ window.floorPictures = 0;
 setInterval(() => {
   g.fillStyle = ++window.floorPictures % 2 ? "#f0f" : "#0ff";
   g.fillRect(8, 8, 4, 4);
-}, 1000 / rate);
-</script>`;
-const served = await startServer(new Map([["/option2.keys", optionTwo], ["/game.keys", game],
-                                          ["/floor.html", floorPage]]));
+}, 1000 / rate);`);
+// An audio context that runs, with a square wave as the page's through a closed gate: what
+// the browser spends on any page while its audio runs.
+const audioPage = bare("audio", "", `const context = new AudioContext();
+const wave = context.createOscillator();
+wave.type = "square";
+const gate = context.createGain();
+gate.gain.value = 0;
+wave.connect(gate).connect(context.destination);
+wave.start();
+window.audioRuns = () => context.state === "running";`);
+const served = await startServer(new Map([["/option2.keys", optionTwo], ...floorPage,
+                                          ...audioPage]));
 let browser = await launchBrowser();
-const runs = 5;
+const runs = 9;
 async function flatGame(page) {
   await page.goto(served.url + "?flat&keys=option2.keys");
   if ((await programEnd(page)) !== 0) throw new Error("the flat run in the page failed");
   return page.evaluate(() => window.durloRunMilliseconds);
 }
-const firstInTab = [];
-for (let i = 0; i < runs; ++i) {
-  const page = await browser.newPage();
-  firstInTab.push(await flatGame(page));
-  await page.close();
+async function firstGames() {
+  const times = [];
+  for (let i = 0; i < runs; ++i) {
+    const page = await browser.newPage();
+    times.push(await flatGame(page));
+    await page.close();
+  }
+  return times;
 }
+const firstInTab = await firstGames();
 const again = [];
 {
   const page = await browser.newPage();
@@ -73,6 +92,17 @@ const again = [];
   for (let i = 0; i < runs; ++i) again.push(await flatGame(page));
   await page.close();
 }
+// A visit: the page loaded, its service worker in charge, and a few seconds for the browser
+// to keep what it keeps of the compiled code.
+{
+  const page = await browser.newPage();
+  await page.goto(served.url);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                             { timeout: 30000 });
+  await page.waitForTimeout(5000);
+  await page.close();
+}
+const afterVisit = await firstGames();
 const native = [];
 const dir = mkdtempSync(join(tmpdir(), "durlo-bench-"));
 try {
@@ -93,6 +123,8 @@ row("page: whole option-2 game on the virtual clock, played again in its tab, ag
     against(again), "< 1.5×", ratio(again) < 1.5);
 row("page: the same, as the first game of a new tab (the browser compiling as it runs)",
     against(firstInTab), "—", null);
+row("page: the same, as the first game of a new tab after a visit (the service worker's files)",
+    against(afterVisit), "< 1.2×", ratio(afterVisit) < 1.2);
 
 // --- loading to the title: a fresh browser each time, so nothing comes from its cache
 const loads = [];
@@ -105,7 +137,7 @@ for (let i = 0; i < runs; ++i) {
   loads.push(await page.evaluate(() => window.durloPage.firstPicture()));
   await page.close();  // its game would run on beside the pages whose CPU is measured below
 }
-row("page: loading to the title on 127.0.0.1 (median of five)", `${median(loads).toFixed(0)} ms`,
+row("page: loading to the title on 127.0.0.1 (median of nine)", `${median(loads).toFixed(0)} ms`,
     "< 300 ms", median(loads) < 300);
 
 // --- the browser's CPU: every process under this one (Chromium's), from the kernel's count
@@ -144,35 +176,64 @@ async function cpuShare(seconds) {
   for (const [pid, t] of descendantsCpuTicks()) ticks += t - (before.get(pid) ?? 0);
   return (100 * ticks) / ticksPerSecond / elapsed;
 }
-const measure = 10;
+const measure = 8;
 let page = await browser.newPage();
 await page.goto(served.url);
 await programTime(page, 2000);
 const menu = await cpuShare(measure);
 await page.close();
-page = await browser.newPage();
-await page.goto(served.url + "?keys=game.keys");
-await programTime(page, 4000);
-const pictures = () => page.evaluate(() => {
+// A game that sounds: option 2 in real time, whose time gauge sounds a step every 0.9 s. In
+// rounds, each one the game, the same game without sound (a browser without Web Audio), the
+// bare canvas changing as often as the game's picture, and the bare page whose audio runs.
+const pictures = (p) => p.evaluate(() => {
   const r = window.durloPage.redraws();
   return r.whole + r.partial;
 });
-const picturesBefore = await pictures();
-const playing = await cpuShare(measure);
-const perSecond = (await pictures() - picturesBefore) / measure;
-await page.close();
-// What the browser spends on any page whose canvas changes as often: a 4 × 4 patch of a
-// canvas of the same size and kind, changed at the game's rate of pictures.
-page = await browser.newPage();
-await page.goto(served.url + `floor.html?rate=${perSecond}`);
-await page.waitForFunction(() => window.floorPictures > 5);
-const floor = await cpuShare(measure);
-await page.close();
-row("page: Chromium's CPU while the menu waits", `${menu.toFixed(2)} % of a core`, "< 3 %",
-    menu < 3);
-row("page: Chromium's CPU during a game", `${playing.toFixed(2)} % of a core ` +
-    `(${perSecond.toFixed(1)} pictures a second)`, "< 3 %", playing < 3);
-row("page: Chromium's CPU for a bare canvas changing as often (the browser's floor)",
-    `${floor.toFixed(2)} % of a core`, "—", null);
+async function inGame(silent) {
+  const p = await browser.newPage();
+  if (silent) await p.addInitScript(() => delete window.AudioContext);
+  await p.goto(served.url + "?keys=option2.keys");
+  await programTime(p, 4000);
+  const before = await pictures(p);
+  const share = await cpuShare(measure);
+  const rate = (await pictures(p) - before) / measure;
+  await p.close();
+  return { share, rate };
+}
+async function bareShare(address, ready) {
+  const p = await browser.newPage();
+  await p.goto(served.url + address);
+  await p.waitForFunction(ready);
+  const share = await cpuShare(measure);
+  await p.close();
+  return share;
+}
+const shares = { game: [], silent: [], floor: [], audio: [] };
+let perSecond = 0;
+for (let round = 0; round < 3; ++round) {
+  const game = await inGame(false);
+  shares.game.push(game.share);
+  perSecond = game.rate;
+  shares.silent.push((await inGame(true)).share);
+  shares.floor.push(await bareShare(`floor.html?rate=${perSecond}`,
+                                    () => window.floorPictures > 5));
+  shares.audio.push(await bareShare("audio.html", () => window.audioRuns?.()));
+}
+const [playing, silent, floor, audioFloor] =
+  [shares.game, shares.silent, shares.floor, shares.audio].map(median);
+const percent = (x) => `${x.toFixed(2)} % of a core`;
+row("page: Chromium's CPU while the menu waits", percent(menu), "< 3 %", menu < 3);
+row("page: Chromium's CPU during a game that sounds (option 2), median of 3 rounds",
+    `${percent(playing)} (${perSecond.toFixed(1)} pictures a second; ` +
+    `floor + ${(playing - floor).toFixed(2)})`, "≤ canvas floor + 1 %", playing <= floor + 1);
+row("page: the same game without its sound (a browser without Web Audio)", percent(silent), "—",
+    null);
+row("page: the game's sound alone (the game less the game without it)",
+    percent(playing - silent), "—", null);
+row("page: the browser's floor, a bare canvas changing as often", percent(floor), "—", null);
+row("page: the browser's floor, a bare page whose audio context runs", percent(audioFloor), "—",
+    null);
+row("page: the machine's load average (1 minute) at the start and end of the page's figures",
+    `${loadAtStart.toFixed(1)}, ${loadavg()[0].toFixed(1)}`, "—", null);
 await browser.close();
 served.server.close();

@@ -19,6 +19,7 @@ EM_JS(int, durlo_page_take_event, (char* code, char* text, int size, int* number
   stringToUTF8(e.text || "", text, size);
   HEAP32[numbers >> 2] = e.modifiers | 0;
   HEAP32[(numbers >> 2) + 1] = e.button | 0;
+  HEAP32[(numbers >> 2) + 2] = e.repeat ? 1 : 0;
   return e.kind;
 });
 EM_JS(void, durlo_page_canvas_size, (int* size), {
@@ -40,6 +41,7 @@ EM_JS(void, durlo_page_tone, (double startMs, double endMs, int frequency), {
   Module.page.tone(startMs, endMs, frequency);
 });
 EM_JS(void, durlo_page_silence, (double fromMs), { Module.page.silenceFrom(fromMs); });
+EM_JS(void, durlo_page_command, (const char* name), { Module.page.command(UTF8ToString(name)); });
 EM_JS(std::uint8_t*, durlo_page_stored_records, (int* size), {
   const bytes = Module.page.storedRecords();
   if (!bytes) return 0;
@@ -78,7 +80,7 @@ void sleep(std::int64_t ns) {
 PageEvent takeEvent() {
   constexpr int size = 256;
   char code[size], text[size];
-  int numbers[2] = {0, 0};
+  int numbers[3] = {0, 0, 0};
   PageEvent e;
   e.kind = static_cast<PageEvent::Kind>(durlo_page_take_event(code, text, size, numbers));
   if (e.kind == PageEvent::Kind::none) return e;
@@ -86,6 +88,7 @@ PageEvent takeEvent() {
   e.text = text;
   e.modifiers = static_cast<unsigned>(numbers[0]);
   e.button = numbers[1];
+  e.repeat = numbers[2] != 0;
   return e;
 }
 
@@ -115,6 +118,23 @@ void tone(double startMs, double endMs, int frequency) {
 
 void silenceFrom(double fromMs) {
   durlo_page_silence(fromMs);
+}
+
+void hostCommand(machine::pc::HostCommand command) {
+  using C = machine::pc::HostCommand;
+  // The page's script knows the commands by these names.
+  switch (command) {
+    case C::volumeUp:
+      return durlo_page_command("volumeUp");
+    case C::volumeDown:
+      return durlo_page_command("volumeDown");
+    case C::toggleMute:
+      return durlo_page_command("toggleMute");
+    case C::toggleFullscreen:  // the page's script acts on these in the key's own event
+    case C::screenshot:
+    case C::none:
+      return;
+  }
 }
 
 std::optional<std::vector<std::uint8_t>> storedRecords() {

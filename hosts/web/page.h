@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/picture_area.h"
+#include "machine/pc_keyboard.h"
 
 namespace hosts::web {
 
@@ -20,6 +21,7 @@ struct PageEvent {
   std::string text;  // key down: KeyboardEvent.key; text: the UTF-8 text; shot: its name
   unsigned modifiers = 0;
   int button = 0;
+  bool repeat = false;  // key down: the browser's repeat of a held key
 };
 
 namespace page {
@@ -49,6 +51,11 @@ void shot(const std::string& name, std::int64_t milliseconds);
 void tone(double startMs, double endMs, int frequency);
 // Everything from `fromMs` on is silent.
 void silenceFrom(double fromMs);
+
+// A command of the host's own that a key gave, for the page to carry out: the volume and the
+// sound switch (full screen and screenshots never come here: the browser grants them only
+// within the key's own event, where the page's script takes them).
+void hostCommand(machine::pc::HostCommand command);
 
 // The records file kept in the page's storage, or nothing (first visit, or no storage).
 std::optional<std::vector<std::uint8_t>> storedRecords();

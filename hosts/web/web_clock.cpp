@@ -51,9 +51,13 @@ void WebClock::handle(const PageEvent& e) {
     case PageEvent::Kind::shot:
       if (shoot_) schedule(stamp(), [this, name = e.text] { shoot_(name); });
       return;
-    case PageEvent::Kind::keyDown:
-      keyDown(keyId(e.code), keyDownKeys({e.code, e.text, e.modifiers}), false);
+    case PageEvent::Kind::keyDown: {
+      const machine::pc::KeyMeaning m = keyDownMeaning({e.code, e.text, e.modifiers, e.repeat});
+      page::hostCommand(m.command);
+      // The browser's own repeats give the game nothing: the clock repeats a held key itself.
+      if (!e.repeat) keyDown(keyId(e.code), m.keys, false);
       return;
+    }
     case PageEvent::Kind::keyUp:
       keyUp(keyId(e.code));
       return;

@@ -15,6 +15,8 @@
 //   poll a polling loop would have been waiting after when it came, and the wait ends at
 //   once, at the program time of the poll after it; the clock's next text wakes the first
 //   poll that shows it (on the wall clock, or on the key script's virtual clock);
+// - a key that is a command of the host's own (the volume keys) goes to the page, held ones
+//   again at each of the browser's repeats; it gives the game nothing;
 // - the browser's own repeats of a held key give nothing: the key pressed last repeats at
 //   the PC's rate (hosts/key_repeat.h), its repeats at their program times like keys,
 //   until it comes up (or the page loses the keyboard);

@@ -87,7 +87,7 @@ Position positionOf(std::string_view code) {
 
 }  // namespace
 
-std::vector<machine::Key> keyDownKeys(const PageKeyDown& e) {
+machine::pc::KeyMeaning keyDownMeaning(const PageKeyDown& e) {
   machine::pc::KeyDown k;
   // Some browsers report Ctrl+Pause as a key of its own, Cancel.
   k.position = e.key == "Cancel" ? Position::pause : positionOf(e.code);
@@ -97,7 +97,8 @@ std::vector<machine::Key> keyDownKeys(const PageKeyDown& e) {
   k.keypadTypes = e.key.size() == 1 &&
                   ((e.key[0] >= '0' && e.key[0] <= '9') || e.key[0] == '.' || e.key[0] == ',');
   k.typed = e.key;
-  return machine::pc::meaningOf(k).keys;
+  k.repeat = e.repeat;
+  return machine::pc::meaningOf(k);
 }
 
 std::vector<machine::Key> typedTextKeys(std::string_view utf8) {

@@ -9,8 +9,10 @@
 //   followed by a letter): each character in code page 437 with the scan code of the US key
 //   that types it; characters the code page lacks are dropped;
 // - a gamepad of the standard mapping, by its button numbers.
-// The page's own keys (F11, Alt+Enter, PrintScreen, F12, the volume keys) give the game
-// nothing; the page acts on them itself.
+// The host's own keys give the game nothing: the volume keys (Alt+Up, Alt+Down, Alt+End) come
+// back as the command the PC keyboard's rules give, which the page carries out; full screen
+// and screenshots (F11, Alt+Enter, PrintScreen, F12) the page's script keeps for itself, since
+// the browser acts on them within the key's own event.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +34,12 @@ struct PageKeyDown {
   std::string_view code;  // KeyboardEvent.code: the key's position
   std::string_view key;   // KeyboardEvent.key: what the layout makes of it
   unsigned modifiers = 0;
+  bool repeat = false;  // the browser repeats the key because it is held
 };
 
-// The keys of one key press, for the type-ahead buffer in order.
-std::vector<machine::Key> keyDownKeys(const PageKeyDown& event);
+// What one key press means: its keys for the type-ahead buffer in order, or a command of the
+// host's own.
+machine::pc::KeyMeaning keyDownMeaning(const PageKeyDown& event);
 // The keys of text typed without a key press.
 std::vector<machine::Key> typedTextKeys(std::string_view utf8);
 // The key of a gamepad button of the standard mapping, if it stands for one.

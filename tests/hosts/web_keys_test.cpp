@@ -18,7 +18,9 @@ class PageKeyDown : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(PageKeyDown, GivesThePcPairsOfTheWindow) {
   const KeyCase& c = GetParam();
-  EXPECT_EQ(keyDownKeys({c.code, c.key, c.modifiers}), c.expected) << c.code << " " << c.key;
+  const machine::pc::KeyMeaning m = keyDownMeaning({c.code, c.key, c.modifiers});
+  EXPECT_EQ(m.keys, c.expected) << c.code << " " << c.key;
+  EXPECT_EQ(m.command, machine::pc::HostCommand::none) << c.code << " " << c.key;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,9 +52,38 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeyC", "c", ctrlHeld, {{3, 46}}}, KeyCase{"KeyX", "x", altHeld, {{0, 45}}},
         KeyCase{"Digit1", "1", altHeld, {{0, 120}}},
         KeyCase{"Pause", "Cancel", ctrlHeld, {machine::breakKey}},
-        // The page's own keys.
-        KeyCase{"F11", "F11", 0, {}}, KeyCase{"F12", "F12", 0, {}},
-        KeyCase{"Enter", "Enter", altHeld, {}}, KeyCase{"ShiftLeft", "Shift", shiftHeld, {}}));
+        KeyCase{"ShiftLeft", "Shift", shiftHeld, {}}));
+
+struct CommandCase {
+  const char* code;
+  unsigned modifiers;
+  bool repeat;
+  machine::pc::HostCommand expected;
+};
+
+class PageCommand : public ::testing::TestWithParam<CommandCase> {};
+
+// The page's own keys give the game nothing but the command the PC keyboard's rules give,
+// which the page carries out; a held volume key goes on, the sound switch does not flicker.
+TEST_P(PageCommand, IsTheHostsAndGivesTheGameNothing) {
+  const CommandCase& c = GetParam();
+  const machine::pc::KeyMeaning m = keyDownMeaning({c.code, c.code, c.modifiers, c.repeat});
+  EXPECT_EQ(m.command, c.expected) << c.code;
+  EXPECT_TRUE(m.keys.empty()) << c.code;
+}
+
+using C = machine::pc::HostCommand;
+INSTANTIATE_TEST_SUITE_P(Keys, PageCommand,
+                         ::testing::Values(CommandCase{"ArrowUp", altHeld, false, C::volumeUp},
+                                           CommandCase{"ArrowDown", altHeld, false, C::volumeDown},
+                                           CommandCase{"End", altHeld, false, C::toggleMute},
+                                           CommandCase{"ArrowUp", altHeld, true, C::volumeUp},
+                                           CommandCase{"End", altHeld, true, C::none},
+                                           CommandCase{"ArrowUp", 0, true, C::none},
+                                           CommandCase{"F11", 0, false, C::toggleFullscreen},
+                                           CommandCase{"Enter", altHeld, false,
+                                                       C::toggleFullscreen},
+                                           CommandCase{"F12", 0, false, C::screenshot}));
 
 TEST(PageText, TypedTextBecomesCodePage437WithUsScanCodes) {
   EXPECT_EQ(

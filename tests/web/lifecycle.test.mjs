@@ -133,11 +133,20 @@ test("the browser's shortcuts go to the browser, the controls give the keys back
   const volume = await page.inputValue("#volume");
   await page.keyboard.press("ArrowDown");
   assert.equal(await page.inputValue("#volume"), volume);
-  // Alt+Down and Alt+Up are the volume keys, as in the window.
+  // Alt+Down and Alt+Up are the volume keys and Alt+End the sound switch, as in the window:
+  // the program's key rules give the page the command, and the game nothing.
+  const control = (id, attribute, value) => page.waitForFunction(
+    ([id, attribute, value]) => document.getElementById(id)[attribute] === value,
+    [id, attribute, value]);
   await page.keyboard.press("Alt+ArrowDown");
-  assert.equal(await page.inputValue("#volume"), String(Number(volume) - 10));
+  await control("volume", "value", String(Number(volume) - 10));
   await page.keyboard.press("Alt+ArrowUp");
-  assert.equal(await page.inputValue("#volume"), volume);
+  await control("volume", "value", volume);
+  const muted = await page.getAttribute("#mute", "aria-pressed");
+  await page.keyboard.press("Alt+End");
+  await control("mute", "ariaPressed", String(muted !== "true"));
+  await page.keyboard.press("Alt+End");
+  await control("mute", "ariaPressed", muted);
   await page.waitForFunction(() => / key 0:80$/m.test(window.durloPage.recording()));
   assert.deepEqual(await recordedKeys(page), ["0:115", "0:80"]);
 
@@ -156,7 +165,7 @@ test("the browser's shortcuts go to the browser, the controls give the keys back
   await page.keyboard.press("ArrowUp");
   await page.waitForFunction(() => / key 0:72$/m.test(window.durloPage.recording()));
   assert.deepEqual(await recordedKeys(page), ["0:115", "0:80", "0:72"]);
-  await page.evaluate(() => localStorage.removeItem("durlo.volume"));
+  await page.evaluate(() => ["durlo.volume", "durlo.mute"].forEach((k) => localStorage.removeItem(k)));
   await page.close();
 });
 

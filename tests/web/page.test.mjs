@@ -17,6 +17,8 @@ const menuScript = header +
 const startScript = header + "1000 key Enter\n4000 close\n";
 // The same game, started once the menu has been silent a while.
 const lateStartScript = header + "6000 key Enter\n9000 close\n";
+// A game of option 2, whose time gauge sounds a short step every 0.9 s.
+const gaugeScript = header + "250 key Down\n500 key Enter\n30000 close\n";
 // The README's game: ANNE beats the record of option 4, then starts another game.
 const recordScript = "# durlo keys, clock 15:42:10, date 05-14-1987\n" +
   "1000 type ANNE\n1100 key Down\n1200 key Down\n1300 key Down\n2800 key Enter\n5750 key Up\n" +
@@ -37,6 +39,7 @@ before(async () => {
   served = await startServer(new Map([["/menu.keys", menuScript], ["/record.keys", recordScript],
                                       ["/start.keys", startScript],
                                       ["/late-start.keys", lateStartScript],
+                                      ["/gauge.keys", gaugeScript],
                                       ["/recorder.js", recorderModule]]));
   browser = await launchBrowser();
   browser.on("weberror", (e) => escaped.push(String(e.error())));
@@ -203,6 +206,34 @@ test("the sound sleeps through a silent menu and wakes for a game's first note",
   await page.waitForFunction(() => window.durloFirstNote !== undefined, null, { timeout: 15000 });
   const hertz = await page.evaluate(() => window.durloFirstNote);
   assert.ok(Math.abs(hertz - 523) < 2, `heard ${hertz} Hz`);
+  await page.close();
+});
+
+test("in a game whose gauge sounds now and then, the sound runs only while it sounds", async () => {
+  const page = await browser.newPage();
+  await page.addInitScript(() => {
+    const make = window.AudioContext;
+    // How long each waking of the sound lasted, in milliseconds.
+    window.durloWakings = [];
+    window.AudioContext = function () {
+      const context = new make();
+      let since = null;
+      context.addEventListener("statechange", () => {
+        if (context.state === "running") since ??= performance.now();
+        else if (since !== null) {
+          window.durloWakings.push(performance.now() - since);
+          since = null;
+        }
+      });
+      return context;
+    };
+  });
+  await page.goto(served.url + "?keys=gauge.keys");
+  // Awake for the start tune, then for each step of the gauge only (the snake meets the frame
+  // after the third), where a context kept awake through the game would not sleep at all.
+  await page.waitForFunction(
+    (n) => window.durloWakings.slice(1).filter((ms) => ms < 500).length >= n, 2,
+    { timeout: 30000 });
   await page.close();
 });
 

@@ -7,9 +7,26 @@
   const recordsSize = 128;
   const loudness = 0.2;  // of full scale at volume 100, as in the window
   const rampSeconds = 0.0004;
-  const restMs = 1000;  // of silence, before the audio context is suspended
+  // A running audio context costs the browser a good part of a core's twentieth (its threads
+  // wake a hundred times a second), so it runs only while it sounds: from a tone, or a key that
+  // a tone may answer (the game's next tick, the start tune), to a short silence after.
+  const toneTailMs = 100;  // of silence after the last tone or rest, before the context sleeps
+  const keyAwakeMs = 1000;  // after a key
 
   const $ = (id) => document.getElementById(id);
+
+  // The program's code is fetched and compiled as it arrives from the page's first moment,
+  // while the key script and durlo.js come, rather than once durlo.js has run: its loader is
+  // handed the compiled module (Module.instantiateWasm). Sent under another type than
+  // application/wasm, it is compiled from its bytes, as the loader itself would.
+  const programFile = "durlo.wasm";
+  const programCode = location.protocol === "file:" || typeof WebAssembly !== "object" ? null
+    : WebAssembly.compileStreaming(fetch(programFile, { credentials: "same-origin" }))
+      .catch(() => fetch(programFile, { credentials: "same-origin" }).then((r) => {
+        if (!r.ok) throw new Error(`${programFile}: ${r.status} ${r.statusText}`);
+        return r.arrayBuffer();
+      }).then((bytes) => WebAssembly.compile(bytes)));
+  programCode?.catch(() => {});  // told when the program asks for its code
 
   // The page's clock, in milliseconds: performance.now() less the time the page was hidden.
   // While the page is hidden it stands still, and with it the program, its picture and its
@@ -229,8 +246,8 @@
       master.gain.value = gain();
       oscillator.connect(gate).connect(master).connect(context.destination);
       oscillator.start();
-      audio = { context, oscillator, gate, master, lastEnd: -1, endMs: 0, restTimer: 0,
-                asleep: null, waking: null, onShown: [] };
+      audio = { context, oscillator, gate, master, lastEnd: -1, untilMs: 0, restTimer: 0,
+                asleep: null, waking: null, onShown: [], dueMs: null, lagMs: 0 };
       rest();
     } catch (e) {
       say(tr("This browser cannot play sound; the game goes on silently.",
@@ -241,19 +258,28 @@
   // last tone; a key or a tone wakes them, the tones placed on the audio clock once it runs.
   function rest() {
     clearTimeout(audio.restTimer);
-    const wait = audio.endMs + restMs - now();
+    const wait = audio.untilMs - now();
     if (wait > 0) audio.restTimer = setTimeout(rest, wait);
-    else if (!audio.waking && !audio.asleep) audio.asleep = audio.context.suspend();
+    else if (!audio.waking && !audio.asleep) {
+      audio.asleep = audio.context.suspend();
+      audio.lagMs = 0;
+    }
   }
+  const awake = () => !audio.asleep && !audio.waking && audio.context.state === "running";
   function wakeAudio(then = () => {}) {
     if (hiddenSince !== null) {
       audio.onShown.push(then);  // the context stays asleep while the page is hidden
       return;
     }
-    if (!audio.asleep && !audio.waking && audio.context.state === "running") return then();
+    if (awake()) return then();
     audio.asleep = null;
     audio.waking ||= audio.context.resume().then(() => {
       audio.waking = null;
+      // The tones that came meanwhile sound from now, each as long and as far from the next
+      // as the game made it: a tune keeps its notes and rests, a little late.
+      audio.lagMs = audio.dueMs === null ? 0 : Math.max(0, now() - audio.dueMs);
+      audio.untilMs += audio.lagMs;
+      audio.dueMs = null;
       rest();
     });
     audio.waking.then(then);
@@ -261,7 +287,7 @@
   function unlockAudio() {
     startAudio();
     if (!audio) return;
-    audio.endMs = Math.max(audio.endMs, now());  // a tone may answer the key
+    audio.untilMs = Math.max(audio.untilMs, now() + keyAwakeMs);  // a tone may answer the key
     wakeAudio(rest);
   }
   // The audio clock's seconds at a moment of the page's clock (milliseconds).
@@ -270,9 +296,11 @@
     return Math.max(c.currentTime, c.currentTime + (ms - now()) / 1000);
   }
   function tone(startMs, endMs, frequency) {
-    if (!audio || frequency <= 0) return;
-    audio.endMs = Math.max(audio.endMs, endMs);
-    wakeAudio(() => placeTone(startMs, endMs, frequency));
+    if (!audio) return;
+    audio.untilMs = Math.max(audio.untilMs, endMs + audio.lagMs + toneTailMs);
+    if (frequency <= 0) return;  // a rest sounds nothing; the note after it finds the context awake
+    if (!awake()) audio.dueMs ??= startMs;
+    wakeAudio(() => placeTone(startMs + audio.lagMs, endMs + audio.lagMs, frequency));
   }
   function placeTone(startMs, endMs, frequency) {
     if (endMs <= now()) return;  // over while the context woke
@@ -293,9 +321,9 @@
   }
   function silenceFrom(fromMs) {
     if (!audio) return;
-    audio.endMs = Math.min(audio.endMs, fromMs);
+    audio.untilMs = Math.min(audio.untilMs, fromMs + audio.lagMs + toneTailMs);
     if (audio.asleep && !audio.waking) return;  // nothing sounds or waits to sound
-    wakeAudio(() => cutFrom(fromMs));
+    wakeAudio(() => cutFrom(fromMs + audio.lagMs));
   }
   function cutFrom(fromMs) {
     const from = audioTime(fromMs);
@@ -347,10 +375,12 @@
   }
 
   const held = new Set();  // the codes of the keys down that went to the game
-  // A key down for the game, as the keyboard gives it: touch controls press the same keys.
-  function pressKey(code, key, modifiers = 0) {
-    held.add(code);
-    push({ kind: kind.keyDown, code, text: key, modifiers });
+  // A key down for the game, as the keyboard gives it: touch controls press the same keys. The
+  // browser's repeats of a held key go too: they give the game nothing, but a held volume key
+  // goes on changing the volume, as in the window.
+  function pressKey(code, key, modifiers = 0, repeat = false) {
+    if (!repeat) held.add(code);
+    push({ kind: kind.keyDown, code, text: key, modifiers, repeat });
   }
   // Keys that a phone's keyboard sends without their place on a keyboard (an empty `code`).
   const placeless = new Set(["Enter", "Backspace", "Tab", "ArrowUp", "ArrowDown", "ArrowLeft",
@@ -377,13 +407,6 @@
       document.querySelector("#controls button:not([hidden])").focus();
       return;
     }
-    // The window's volume and sound keys: Alt+Up, Alt+Down and Alt+End.
-    if (e.altKey && !e.ctrlKey && ["ArrowUp", "ArrowDown", "End"].includes(code)) {
-      e.preventDefault();
-      if (code === "End") toggleMute();
-      else changeVolume(code === "ArrowUp" ? 10 : -10);
-      return;
-    }
     if (code === "F11" || ((code === "Enter" || code === "NumpadEnter") && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -399,9 +422,9 @@
         e.metaKey || code === "F12")
       return;
     e.preventDefault();
-    // The game repeats a held key at the PC's own rate; the browser's repeats give nothing.
-    if (e.repeat) return;
-    pressKey(code, e.key, modifierBits(e));
+    // The program decides what the key means, by the PC keyboard's rules: keys for the game,
+    // or a command of the page's own (the volume keys), which comes back through `command`.
+    pressKey(code, e.key, modifierBits(e), e.repeat);
   });
   // A key let go, or every held one when the page loses the keyboard (no key up comes then).
   const release = (code) => {
@@ -571,7 +594,7 @@
     hiddenMs += performance.now() - hiddenSince;
     hiddenSince = null;
     if (audio) {
-      if (audio.endMs > now()) wakeAudio(rest);
+      if (audio.untilMs > now()) wakeAudio(rest);
       for (const then of audio.onShown.splice(0)) wakeAudio(then);
     }
     if (wake) {
@@ -733,6 +756,10 @@
     keepSetting("durlo.volume", volume);
   }
   $("mute").addEventListener("click", toggleMute);
+  // What the PC keyboard's rules make of the volume keys (Alt+Up, Alt+Down, Alt+End).
+  const commands = { volumeUp: () => changeVolume(10), volumeDown: () => changeVolume(-10),
+                     toggleMute };
+  const command = (name) => commands[name]?.();
   $("gamepad").addEventListener("click", () => {
     setGamepad(!gamepadOn);
     keepSetting("durlo.gamepad", gamepadOn ? 1 : 0);
@@ -864,7 +891,7 @@
 
   window.Module = {
     page: {
-      now, sleep, takeEvent: () => events.shift(), canvasSize, present, tone,
+      now, sleep, takeEvent: () => events.shift(), canvasSize, present, tone, command,
       silenceFrom, shot: keepShot, storedRecords, storeRecords, programEnded, scriptText: null,
       soundLog: query.has("soundlog"), flatOut: query.has("flat"),
     },
@@ -879,6 +906,14 @@
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   };
+  if (programCode) {
+    window.Module.instantiateWasm = (imports, done) => {
+      programCode.then((code) => WebAssembly.instantiate(code, imports)
+        .then((instance) => done(instance, code)))
+        .catch((e) => Module.onAbort(String(e)));
+      return {};
+    };
+  }
   // The page's words in `to`: the French ones are beside the English in the page itself.
   function setLanguage(to) {
     language = to;
