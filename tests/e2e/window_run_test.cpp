@@ -538,6 +538,46 @@ TEST_F(WindowRun, AWindowMadeHugeIsBroughtBackToTheLargestSize) {
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
+// The window's input method opens once the window shows: a name typed then takes a dead key's
+// letter (the compose table's) and a letter the keyboard's layout gives beyond Latin-1, in the
+// player's locale and in the C one, each once, and still does after the keyboard went to
+// another window and came back.
+TEST_F(WindowRun, ANameTakesADeadKeysLetterAndALayoutsOwnLetter) {
+  if (!e2e::installed("xmessage")) GTEST_SKIP() << "xmessage is not installed";
+  const auto nameShows = [](std::string name) {
+    name.resize(9, ' ');
+    return [name](const machine::Screen::Pixels& p) { return e2e::rowShows(p, 21, 21, name); };
+  };
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    e2e::Process game(launch({e2e::binary(), "--mute"}, {{"LC_ALL", locale}}));
+    const std::string window = menuWindow();
+    ASSERT_FALSE(window.empty());
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "40", "a", "dead_circumflex", "e", "Greek_alpha", "b"});
+    EXPECT_TRUE(windowShows(window, nameShows("a\x88\xE0"
+                                              "b")))
+        << "a, e circumflex, alpha, b";
+    e2e::Process other(launch({"xmessage", "-title", "elsewhere", "elsewhere"}));
+    const e2e::Result found =
+        e2e::run(launch({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^elsewhere$"}),
+                 std::chrono::seconds(30));
+    ASSERT_EQ(found.status, 0) << found.err;
+    xdotool({"windowfocus", "--sync", found.out.substr(0, found.out.find('\n'))});
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "40", "dead_circumflex", "o"});
+    EXPECT_TRUE(windowShows(window, nameShows("a\x88\xE0"
+                                              "b\x93")))
+        << "o circumflex, typed once the window had the keyboard again";
+    other.signal(SIGTERM);
+    other.wait(std::chrono::seconds(20));
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+  }
+}
+
+// Full screen asked again and again of an X server without a window manager, which never
+// grants it: the toggles are asked once a picture, and the game still closes at once.
 TEST_F(WindowRun, ABurstOfFullScreenTogglesHoldsNothingUp) {
   e2e::Process game(launch({e2e::binary(), "--mute"}));
   const std::string window = menuWindow();
