@@ -8,17 +8,25 @@
 //   so that SDL opens none and gives the keys' own characters (its text without an input
 //   method); nothing is deferred when the player's input method is one SDL reaches over
 //   D-Bus (video_start.h: inputMethodMayWait), nor off X11;
+// - the event filter that takes the X events is set then too, while SDL's queue is empty
+//   (setting one empties the queue: a key pressed as the window shows would be lost);
 // - `open` opens the input method SDL would have opened (the player's locale, XMODIFIERS, the
-//   compose table or ~/.XCompose) on the window and follows the window's keyboard focus;
+//   compose table or ~/.XCompose) on the window and follows the window's keyboard focus; no
+//   input method to be had (its server absent) leaves the keys' own characters, as SDL would;
 // - what it composes (a dead key and a letter), and what the keys' own characters cannot say
-//   (a Greek layout's letters), comes to the game as SDL's text input; a key whose character
-//   SDL gave already gives nothing more, so nothing is typed twice;
+//   (a Greek layout's letters), comes to the game as SDL's text input, after SDL's own event
+//   of the key, as SDL orders them (the character is paired with its key, and a held key
+//   repeats it); a key whose character SDL gave already gives nothing more, so nothing is
+//   typed twice; none while text input is stopped;
+// - an input method server that goes away takes its input method with it: the window goes on
+//   with the keys' own characters;
 // - closed before the window is.
 #pragma once
 
 #include <SDL.h>
 
 #include <optional>
+#include <string>
 
 #include "hosts/sdl/video_start.h"
 
@@ -49,11 +57,15 @@ class InputMethod {
  private:
   static int filter(void* self, SDL_Event* event);
   void onKeyPress(void* xkeyEvent);
+  void forget();
   bool deferred_ = false;
+  bool filtering_ = false;
   SDL_Window* window_ = nullptr;
   unsigned long xwindow_ = 0;
+  void* display_ = nullptr;  // Display*
   void* method_ = nullptr;   // XIM
   void* context_ = nullptr;  // XIC
+  std::string typed_;        // the text of the key SDL is handling, to follow its event
 };
 
 }  // namespace hosts::sdl
