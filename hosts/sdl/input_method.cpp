@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xresource.h>
@@ -75,7 +76,8 @@ const Xlib* xlib() {
 // reads it right after the event it is handling, so the text sent on it follows SDL's events
 // of that key.
 bool isTextCue(const XEvent& x, Window window) {
-  return x.type == ClientMessage && x.xclient.window == window && x.xclient.message_type == None;
+  return x.type == ClientMessage && !x.xclient.send_event && x.xclient.window == window &&
+         x.xclient.message_type == None;
 }
 
 }  // namespace
@@ -181,13 +183,8 @@ int InputMethod::filter(void* self, SDL_Event* event) {
   XEvent& x = event->syswm.msg->msg.x11.event;
   if (x.type == KeyPress && x.xkey.window == method.xwindow_) {
     method.onKeyPress(&x.xkey);
-  } else if (isTextCue(x, method.xwindow_) && !method.typed_.empty()) {
-    SDL_Event typed{};
-    typed.type = SDL_TEXTINPUT;
-    typed.text.windowID = SDL_GetWindowID(method.window_);
-    method.typed_.copy(typed.text.text, sizeof typed.text.text - 1);
-    method.typed_.clear();
-    SDL_PushEvent(&typed);
+  } else if (isTextCue(x, method.xwindow_)) {
+    method.sendText();
   }
   return 0;
 #else
@@ -195,6 +192,17 @@ int InputMethod::filter(void* self, SDL_Event* event) {
   (void)event;
   return 1;
 #endif
+}
+
+// The text of the key SDL has just handled, as SDL's text input (unless it is stopped).
+void InputMethod::sendText() {
+  const std::string text = std::exchange(typed_, {});
+  if (text.empty() || !SDL_IsTextInputActive()) return;
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.windowID = SDL_GetWindowID(window_);
+  text.copy(typed.text.text, sizeof typed.text.text - 1);
+  SDL_PushEvent(&typed);
 }
 
 // SDL, without an input method, types the key's own character (the X library's, in the
@@ -212,7 +220,6 @@ void InputMethod::onKeyPress(void* xkeyEvent) {
   if (length <= 0 || (status != XLookupChars && status != XLookupBoth)) return;
   const auto first = static_cast<unsigned char>(text[0]);
   if (first < ' ' || first == 127) return;  // as SDL: no text for control characters
-  if (SDL_GetEventState(SDL_TEXTINPUT) != SDL_ENABLE) return;  // text input stopped
   typed_.assign(text, static_cast<std::size_t>(length));
   XEvent cue{};
   cue.xclient.type = ClientMessage;

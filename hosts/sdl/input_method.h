@@ -57,6 +57,7 @@ class InputMethod {
  private:
   static int filter(void* self, SDL_Event* event);
   void onKeyPress(void* xkeyEvent);
+  void sendText();
   void forget();
   bool deferred_ = false;
   bool filtering_ = false;
