@@ -34,9 +34,9 @@ programs = {
 }
 before = os.environ.get("BEFORE")
 if before:
-    programs["durlo before, muted"] = ([before, *programs["durlo, muted"][0][1:]], {"DURLO_TRACE": "1"})
-    programs["durlo before, audio device"] = ([before, *programs["durlo, audio device"][0][1:]],
-                                              {"DURLO_TRACE": "1"})
+    for kind in ("muted", "audio device"):
+        command, extra = programs[f"durlo, {kind}"]
+        programs[f"durlo before, {kind}"] = ([before, *command[1:]], extra)
 found = re.compile(rb"first picture (?:at|[0-9.]+ ms after start \(monotonic clock) (\d+) ns")
 times = {name: [] for name in programs}
 order = random.Random(23)
