@@ -12,7 +12,8 @@ Prints one line per program: name median_ms min_ms paired_ms, the last the media
 rounds of the program's time less the bare SDL2 window's in the same round (0 for that window
 itself): the load of a shared machine changes slowly, and a round's runs share it, where the
 medians of the whole run still carry it. A last line "load" gives the load average over the
-run (the one-minute figure at its start and at its end).
+run (the one-minute figure at its start and at its end). With BEFORE naming another build's
+durlo, it runs muted and with its audio device in the same rounds ("durlo before, ...").
 """
 import os
 import random
@@ -31,6 +32,11 @@ programs = {
     "durlo, muted": ([durlo, "--mute", "--keys", "first.keys"], {"DURLO_TRACE": "1"}),
     "durlo, audio device": ([durlo, "--keys", "first.keys"], {"DURLO_TRACE": "1"}),
 }
+before = os.environ.get("BEFORE")
+if before:
+    for kind in ("muted", "audio device"):
+        command, extra = programs[f"durlo, {kind}"]
+        programs[f"durlo before, {kind}"] = ([before, *command[1:]], extra)
 found = re.compile(rb"first picture (?:at|[0-9.]+ ms after start \(monotonic clock) (\d+) ns")
 times = {name: [] for name in programs}
 order = random.Random(23)

@@ -5,7 +5,7 @@
 // - the window (the display), its key translator, the real timeline, the speaker (muted, it
 //   plays at level 0, so that the sound can be switched on again), the window's own keys
 //   (SdlControls) and the clock that waits on all of them;
-// - the first picture first: the window's smallest size, what was asked
+// - the first picture first: the window's smallest size and its input method, what was asked
 //   to wait for it (the icon), game controllers and SDL's audio come in the wait that shows
 //   it, right after it;
 //   the speaker sleeps while nothing sounds (and while it is muted);

@@ -14,8 +14,8 @@
 //   scales on the processor straight into the window's pixels and sends only the rows that
 //   changed, unless SDL_RENDER_DRIVER asks for one of SDL's renderers;
 // - drawn whole again after anything that may have lost its pixels (losesPicture);
-// - SDL's video starts without looking for a session bus that cannot be found
-//   (video_start.h);
+// - SDL's video starts without what the first picture does not need (video_start.h): the
+//   input method opens right after it (input_method.h);
 // - a notice of the window's own over its bottom left corner (hosts/sdl/window_notice.h),
 //   on every drawing path, never in the game's picture.
 #pragma once
@@ -31,6 +31,7 @@
 #include <string>
 #include <utility>
 
+#include "hosts/sdl/input_method.h"
 #include "hosts/sdl/sdl_drawable.h"
 #include "hosts/sdl/sharp_scaler.h"
 #include "hosts/sdl/window_notice.h"
@@ -58,7 +59,8 @@ class SdlWindow : public machine::Display {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Sets what the window system keeps for the window (its smallest size, 320 × 240, and its
-  // largest, the largest scale's or the screen's) once the first picture is shown.
+  // largest, the largest scale's or the screen's) and opens its input method once the first
+  // picture is shown.
   void finishOpening();
   // The window's icon, `width` × `height` pixels of three bytes (red, green, blue), rows
   // from the top.
@@ -104,6 +106,7 @@ class SdlWindow : public machine::Display {
   bool withinLargestSize();
   PixelSize shownSize(int width, int height);
   static int watch(void* self, SDL_Event* event);
+  InputMethod inputMethod_;  // opened after the first picture
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // 320 × 200

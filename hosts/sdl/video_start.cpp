@@ -50,4 +50,11 @@ bool sessionBusPossible(const Environment& env, const std::filesystem::path& bin
   return false;
 }
 
+bool inputMethodMayWait(const Environment& env) {
+  if (env("SDL_IM_MODULE")) return false;
+  const std::string modifiers = env("XMODIFIERS").value_or("");
+  return modifiers.find("@im=ibus") == std::string::npos &&
+         modifiers.find("@im=fcitx") == std::string::npos;
+}
+
 }  // namespace hosts::sdl

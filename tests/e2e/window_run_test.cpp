@@ -17,6 +17,7 @@
 #include "hosts/sdl/settings.h"
 #include "support/screen_reading.h"
 #include "support/test_support.h"
+#include "window_keymap.h"
 
 namespace {
 
@@ -538,6 +539,71 @@ TEST_F(WindowRun, AWindowMadeHugeIsBroughtBackToTheLargestSize) {
   EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
 }
 
+// The window's input method opens once the window shows: a name typed then takes a dead key's
+// letter (the compose table's) and a letter the keyboard's layout gives beyond Latin-1, in the
+// player's locale and in the C one, each once, the Greek letter with its key's scan code (its
+// text comes after the key, as with SDL's own input method), and still does after the
+// keyboard went to another window and came back. Where the input method XMODIFIERS names is
+// not to be had (no such server), the keys type their own characters, as SDL's text without one.
+TEST_F(WindowRun, ANameTakesADeadKeysLetterAndALayoutsOwnLetter) {
+  if (!e2e::installed("xmessage")) GTEST_SKIP() << "xmessage is not installed";
+  // A French keyboard's dead circumflex, where the US one has '[', and a Greek letter on the Q
+  // key: the keyboard's own keys, read the same however late the game reads them.
+  ASSERT_TRUE(
+      e2e::mapKeys(display_->name(), {{"bracketleft", "dead_circumflex"}, {"q", "Greek_alpha"}}));
+  const auto nameShows = [](std::string name) {
+    name.resize(9, ' ');
+    return [name](const machine::Screen::Pixels& p) { return e2e::rowShows(p, 21, 21, name); };
+  };
+  struct Case {
+    const char* locale;
+    std::optional<std::string> modifiers;
+    std::string typed, typedAgain;
+  };
+  const std::string composed =
+      "a\x88\xE0"
+      "b";
+  const Case cases[] = {
+      {"C.UTF-8", std::nullopt, composed, composed + "\x93"},
+      {"C", std::nullopt, composed, composed + "\x93"},
+      {"C.UTF-8", "@im=absent", "a^eb", "a^eb^o"},  // the dead key's own character
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.modifiers.value_or("(no XMODIFIERS)"));
+    const std::string recording = "name" + std::to_string(++run) + ".keys";
+    e2e::Process game(launch(
+        {e2e::binary(), "--mute", "--record", recording},
+        {{"LC_ALL", c.locale}, {"XMODIFIERS", c.modifiers}, {"SDL_IM_MODULE", std::nullopt}}));
+    const std::string window = menuWindow();
+    ASSERT_FALSE(window.empty());
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "40", "a", "dead_circumflex", "e", "Greek_alpha", "b"});
+    EXPECT_TRUE(windowShows(window, nameShows(c.typed))) << "a, dead circumflex, e, alpha, b";
+    e2e::Process other(launch({"xmessage", "-title", "elsewhere", "elsewhere"}));
+    const e2e::Result found =
+        e2e::run(launch({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^elsewhere$"}),
+                 std::chrono::seconds(30));
+    ASSERT_EQ(found.status, 0) << found.err;
+    xdotool({"windowfocus", "--sync", found.out.substr(0, found.out.find('\n'))});
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "40", "dead_circumflex", "o"});
+    EXPECT_TRUE(windowShows(window, nameShows(c.typedAgain)))
+        << "dead circumflex, o, typed once the window had the keyboard again";
+    other.signal(SIGTERM);
+    other.wait(std::chrono::seconds(20));
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(std::chrono::seconds(20)).status, 0);
+    const std::string keys = readFile(dir.path() / recording);
+    EXPECT_EQ(keys.find(" key 224:16\n") != std::string::npos,
+              c.typed.find('\xE0') != std::string::npos)
+        << "alpha comes with the scan code of its key, Q\n"
+        << keys;
+  }
+}
+
+// Full screen asked again and again of an X server without a window manager, which never
+// grants it: the toggles are asked once a picture, and the game still closes at once.
 TEST_F(WindowRun, ABurstOfFullScreenTogglesHoldsNothingUp) {
   e2e::Process game(launch({e2e::binary(), "--mute"}));
   const std::string window = menuWindow();

@@ -69,6 +69,26 @@ TEST(VideoStart, ASessionBusIsLookedForOnlyWhereOneCanBeFoundOrStarted) {
   close(bus);
 }
 
+TEST(VideoStart, TheInputMethodWaitsUnlessSdlReachesItOverDbus) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    bool waits;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{{"XMODIFIERS", "@im=none"}}, true},
+      {{{"XMODIFIERS", "@im=uim"}}, true},
+      {{{"XMODIFIERS", "@im=ibus"}}, false},
+      {{{"XMODIFIERS", "@im=fcitx"}}, false},
+      {{{"SDL_IM_MODULE", "fcitx"}}, false},
+  };
+  for (const Case& c : cases) {
+    const auto m = c.variables.find("XMODIFIERS");
+    EXPECT_EQ(hosts::sdl::inputMethodMayWait(environment(c.variables)), c.waits)
+        << (m == c.variables.end() ? "SDL_IM_MODULE or nothing" : m->second);
+  }
+}
+
 TEST(VideoStart, AVariableIsPutBackAsItWasSetOrUnset) {
   constexpr const char* name = "DURLO_TEST_SCOPED_VARIABLE";
   unsetenv(name);
