@@ -90,6 +90,24 @@ class WholeNumber {
     return 0;
   }
 
+  // Half of this number, which is even.
+  void halve() {
+    for (std::size_t i = 0; i < limbs_.size(); ++i) {
+      const std::uint32_t next = i + 1 < limbs_.size() ? limbs_[i + 1] : 0;
+      limbs_[i] = limbs_[i] >> 1 | next << 31;
+    }
+    if (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+  }
+
+  // The lowest 64 bits.
+  std::uint64_t low64() const {
+    std::uint64_t low = 0;
+    for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;) {
+      low = low << 32 | limbs_[i];
+    }
+    return low;
+  }
+
   // Less `other`, which is not above it.
   void subtract(const WholeNumber& other) {
     std::int64_t borrow = 0;
@@ -117,8 +135,8 @@ Quotient divide(const WholeNumber& numerator, const WholeNumber& denominator, st
   WholeNumber rest = numerator.shiftedLeft(std::max<std::int64_t>(shift, 0));
   const WholeNumber divisor = denominator.shiftedLeft(std::max<std::int64_t>(-shift, 0));
   Quotient quotient;
-  for (int bit = 53; bit >= 0; --bit) {
-    const WholeNumber part = divisor.shiftedLeft(bit);
+  WholeNumber part = divisor.shiftedLeft(53);
+  for (int bit = 53; bit >= 0; --bit, part.halve()) {
     if (rest.compare(part) >= 0) {
       rest.subtract(part);
       quotient.whole |= std::uint64_t{1} << bit;
@@ -186,6 +204,17 @@ std::optional<double> literalValue(std::string_view literal) {
   // largest double, below 10^-324 under half the smallest one.
   const std::int64_t magnitude = digitCount + exponent;
   if (magnitude > 309 || magnitude < -323) return std::nullopt;
+
+  // A number of at most 15 digits (below 2^53) times or divided by a power of ten up to
+  // 10^22 is one operation on two doubles that hold them exactly, which rounds as required.
+  constexpr int exactDigits = 15, exactPowers = 22;
+  if (digitCount <= exactDigits && exponent >= -exactPowers && exponent <= exactPowers) {
+    double power = 1.0;
+    for (std::int64_t n = exponent < 0 ? -exponent : exponent; n > 0; --n) power *= 10.0;
+    const auto whole = static_cast<double>(numerator.low64());
+    const double value = exponent < 0 ? whole / power : whole * power;
+    return negative ? -value : value;
+  }
 
   // As numerator / denominator, and the power of 2 that puts that from 2^52 to 2^53.
   WholeNumber denominator(1);

@@ -229,13 +229,15 @@ TEST(LiteralValue, ReadsManyNumbersAsTheLibrariesDo) {
     expectAsTheLibraries(withoutPlus(std::string(text, end)));
     std::snprintf(text, sizeof text, "%.16e", number);
     expectAsTheLibraries(withoutPlus(text));
-    // Digits of any length, the point anywhere among them, any exponent near a double's range.
+    // Digits of any length, the point anywhere among them, a small exponent or any one near
+    // a double's range.
     std::string digits;
     for (auto count = 1 + random() % 30; count > 0; --count) {
       digits += static_cast<char>('0' + random() % 10);
     }
     digits.insert(random() % (digits.size() + 1), ".");
-    const int exponent = static_cast<int>(random() % 701) - 350;
+    const int exponent = random() % 2 == 0 ? static_cast<int>(random() % 61) - 30
+                                           : static_cast<int>(random() % 701) - 350;
     expectAsTheLibraries(digits + "e" + std::to_string(exponent));
   }
 }
