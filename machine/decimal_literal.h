@@ -3,24 +3,16 @@
 // literal from a text and converts it here.
 #pragma once
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
 namespace machine {
 
-// The value, the smallest subnormals included; empty when the number is beyond the range of
-// a double either way (too large, or too small to be told from zero), and for a text that is
-// not such a literal.
+// The value, rounded to the nearest double (a halfway number to the one with the even last
+// bit), the smallest subnormals included; empty when the number is beyond the range of a
+// double either way (too large, or too small to be told from zero), and for a text that is not
+// such a literal. The conversion is the program's own, in whole-number arithmetic, so that
+// every build reads a number alike without the C library's long-double strtod.
 std::optional<double> literalValue(std::string_view literal);
-
-// The two ways of converting. The standard library's from_chars is used where it reads
-// doubles; elsewhere (some WebAssembly tool chains) strtod in the C locale, which gives the
-// same results. Both are here so that both can be checked against the same cases.
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-#define DURLO_FROM_CHARS_READS_DOUBLES 1
-std::optional<double> literalValueByFromChars(std::string_view literal);
-#endif
-std::optional<double> literalValueByStrtod(std::string_view literal);
 
 }  // namespace machine

@@ -144,8 +144,9 @@ test("key scripts refused as natively: a NUL in a line, a script too large", asy
     assert.equal(await programEnd(page), 2, name);
     assert.match(await page.textContent("#message"), /key script/);
     if (name === "nul.keys") {
-      assert.throws(() => runNative(text, shippedRecords()), /:3: unknown action/);
-      assert.match(errors.join("\n"), /key script line 3: unknown action/);
+      // The NUL is shown escaped, as natively: the page formats it with its own printf.
+      assert.throws(() => runNative(text, shippedRecords()), /:3: unknown action 'key\\x00Up'/);
+      assert.match(errors.join("\n"), /key script line 3: unknown action 'key\\x00Up'/);
     }
     assert.deepEqual(page.escaped, [], name);
     await page.close();

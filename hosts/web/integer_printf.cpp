@@ -1,0 +1,19 @@
+// The page's vsnprintf, the C library's formatting into a buffer, is the library's own for
+// whole numbers and texts only (Emscripten's vsniprintf). What reaches it in the page is the
+// C++ library's messages ("%s", "%d") and the key scripts' escapes ("\x%02X"), and the full
+// one would bring in printf's floating-point formatting and its 128-bit arithmetic. Nothing in
+// the page may format a floating-point number through printf (std::to_string of a double
+// among them): such a call would stop the page.
+#include <cstdarg>
+#include <cstddef>
+
+extern "C" {
+int vsniprintf(char* text, std::size_t size, const char* format, va_list arguments);
+// What every call of vsnprintf in the page's program calls instead (the link's
+// --wrap=vsnprintf).
+int __wrap_vsnprintf(char* text, std::size_t size, const char* format, va_list arguments);
+}
+
+int __wrap_vsnprintf(char* text, std::size_t size, const char* format, va_list arguments) {
+  return vsniprintf(text, size, format, arguments);
+}
