@@ -3,9 +3,13 @@
 // C++ library's messages ("%s", "%d") and the key scripts' escapes ("\x%02X"), and the full
 // one would bring in printf's floating-point formatting and its 128-bit arithmetic. Nothing in
 // the page may format a floating-point number through printf (std::to_string of a double
-// among them): such a call would stop the page.
+// among them): such a call stops the page with a line naming its format.
 #include <cstdarg>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+
+#include "hosts/web/printf_format.h"
 
 extern "C" {
 int vsniprintf(char* text, std::size_t size, const char* format, va_list arguments);
@@ -15,5 +19,11 @@ int __wrap_vsnprintf(char* text, std::size_t size, const char* format, va_list a
 }
 
 int __wrap_vsnprintf(char* text, std::size_t size, const char* format, va_list arguments) {
+  if (hosts::web::formatsFloatingPoint(format)) {
+    std::fputs("durlo: the page cannot print a floating-point number (format \"", stderr);
+    std::fputs(format, stderr);
+    std::fputs("\")\n", stderr);
+    std::abort();
+  }
   return vsniprintf(text, size, format, arguments);
 }
