@@ -26,7 +26,7 @@ void WebDisplay::present(const machine::Screen& screen) {
   shownPalette_ = screen.palette();
   shownOnce_ = true;
   const page::Size size = page::canvasSize();
-  page::present(screen.pixels().data(), palette.data(), screen.displayEnabled(),
+  page::present(screen.pixels().data(), palette.data(), screen.displayEnabled(), size,
                 pictureArea(size.width, size.height), changed);
 }
 
