@@ -306,7 +306,8 @@ function differenceFromWhole() {
   const screen = document.getElementById("screen");
   const { area, enabled } = window.durloPage.shown();
   const rgb = window.durloPage.picture();
-  const canvas = (width, height) => Object.assign(document.createElement("canvas"), { width, height });
+  const canvas = (width, height) =>
+    Object.assign(document.createElement("canvas"), { width, height });
   const source = canvas(320, 200);
   const image = new ImageData(320, 200);
   for (let i = 0; i < 64000; ++i) image.data.set([...rgb.slice(3 * i, 3 * i + 3), 255], 4 * i);
@@ -387,8 +388,8 @@ test("a game's pictures go to the screen without a frame of the page's own", asy
   const page = await browser.newPage();
   await page.goto(served.url + "?keys=record.keys");
   await programTime(page, 3500);
-  const [pictures, frames] =
-    await traced(page, 20, ["CanvasResourceDispatcher::DispatchFrame", "ProxyMain::BeginMainFrame"]);
+  const [pictures, frames] = await traced(page, 20, ["CanvasResourceDispatcher::DispatchFrame",
+                                                     "ProxyMain::BeginMainFrame"]);
   assert.ok(pictures >= 20, `only ${pictures} pictures went to the screen`);
   assert.equal(frames, 0, "the page ran frames of its own");
   assert.deepEqual(await page.evaluate(() => {

@@ -112,7 +112,8 @@
             const colour = imageWords[i];
             for (const last = o + factor; o < last; ++o) bandWords[o] = colour;
           }
-          for (let k = 1; k < factor; ++k) bandWords.copyWithin(line + k * width, line, line + across);
+          for (let k = 1; k < factor; ++k)
+            bandWords.copyWithin(line + k * width, line, line + across);
         }
         sharpContext.putImageData(band, r.x * factor, top * factor, 0, 0, across, rows * factor);
       }
