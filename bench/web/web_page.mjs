@@ -4,12 +4,14 @@
 // new tab after a visit), the time from loading to the title on this machine, and the
 // browser's CPU while the menu waits and while a game that sounds runs (every Chromium
 // process, from /proc) beside the floors any page pays: a bare canvas changing as often, and
-// a bare page whose audio context runs; for the table of scripts/bench.sh.
+// a bare page whose audio context runs; for the table of scripts/bench.sh. BEFORE_PAGE=DIR
+// puts the page built in DIR (another checkout's build/web) into the same rounds of the
+// game's CPU, its rows marked "before"; ROUNDS=N sets their number (3).
 //   node bench/web/web_page.mjs NATIVE_DURLO OPTION2_KEYS
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 import { launchBrowser, pageDir, programEnd, programTime, shippedRecords, startServer }
   from "../../tests/web/support.mjs";
@@ -189,10 +191,10 @@ const pictures = (p) => p.evaluate(() => {
   const r = window.durloPage.redraws();
   return r.whole + r.partial;
 });
-async function inGame(silent) {
+async function inGame(silent, url = served.url) {
   const p = await browser.newPage();
   if (silent) await p.addInitScript(() => delete window.AudioContext);
-  await p.goto(served.url + "?keys=option2.keys");
+  await p.goto(url + "?keys=option2.keys");
   await programTime(p, 4000);
   const before = await pictures(p);
   const share = await cpuShare(measure);
@@ -208,13 +210,21 @@ async function bareShare(address, ready) {
   await p.close();
   return share;
 }
-const shares = { game: [], silent: [], floor: [], audio: [] };
+const beforeDir = process.env.BEFORE_PAGE;
+const before = beforeDir &&
+  await startServer(new Map([["/option2.keys", optionTwo]]), "/", resolve(beforeDir));
+const rounds = Number(process.env.ROUNDS) || 3;
+const shares = { game: [], silent: [], floor: [], audio: [], gameBefore: [], silentBefore: [] };
 let perSecond = 0;
-for (let round = 0; round < 3; ++round) {
+for (let round = 0; round < rounds; ++round) {
   const game = await inGame(false);
   shares.game.push(game.share);
   perSecond = game.rate;
   shares.silent.push((await inGame(true)).share);
+  if (before) {
+    shares.gameBefore.push((await inGame(false, before.url)).share);
+    shares.silentBefore.push((await inGame(true, before.url)).share);
+  }
   shares.floor.push(await bareShare(`floor.html?rate=${perSecond}`,
                                     () => window.floorPictures > 5));
   shares.audio.push(await bareShare("audio.html", () => window.audioRuns?.()));
@@ -223,13 +233,21 @@ const [playing, silent, floor, audioFloor] =
   [shares.game, shares.silent, shares.floor, shares.audio].map(median);
 const percent = (x) => `${x.toFixed(2)} % of a core`;
 row("page: Chromium's CPU while the menu waits", percent(menu), "< 3 %", menu < 3);
-row("page: Chromium's CPU during a game that sounds (option 2), median of 3 rounds",
+row(`page: Chromium's CPU during a game that sounds (option 2), median of ${rounds} rounds`,
     `${percent(playing)} (${perSecond.toFixed(1)} pictures a second; ` +
     `floor + ${(playing - floor).toFixed(2)})`, "≤ canvas floor + 1 %", playing <= floor + 1);
 row("page: the same game without its sound (a browser without Web Audio)", percent(silent), "—",
     null);
 row("page: the game's sound alone (the game less the game without it)",
     percent(playing - silent), "—", null);
+if (before) {
+  const [playingBefore, silentBefore] = [shares.gameBefore, shares.silentBefore].map(median);
+  row(`page before (${beforeDir}): the game that sounds, in the same rounds`,
+      `${percent(playingBefore)} (floor + ${(playingBefore - floor).toFixed(2)})`, "—", null);
+  row("page before: the same game without its sound", `${percent(silentBefore)} (floor + ` +
+      `${(silentBefore - floor).toFixed(2)}; after: floor + ${(silent - floor).toFixed(2)})`,
+      "—", null);
+}
 row("page: the browser's floor, a bare canvas changing as often", percent(floor), "—", null);
 row("page: the browser's floor, a bare page whose audio context runs", percent(audioFloor), "—",
     null);
@@ -237,3 +255,4 @@ row("page: the machine's load average (1 minute) at the start and end of the pag
     `${loadAtStart.toFixed(1)}, ${loadavg()[0].toFixed(1)}`, "—", null);
 await browser.close();
 served.server.close();
+if (before) before.server.close();

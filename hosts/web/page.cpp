@@ -29,10 +29,12 @@ EM_JS(void, durlo_page_canvas_size, (int* size), {
 });
 EM_JS(void, durlo_page_present, (const std::uint8_t* pixels, const std::uint8_t* palette,
                                  int enabled, int x, int y, int width, int height,
-                                 const int* changed, int count), {
+                                 const int* changed, int count, int canvasWidth,
+                                 int canvasHeight), {
   Module.page.present(HEAPU8.subarray(pixels, pixels + 64000),
                       HEAPU8.subarray(palette, palette + 12), enabled != 0,
-                      {x, y, width, height}, HEAP32.subarray(changed >> 2, (changed >> 2) + 4 * count));
+                      {x, y, width, height}, HEAP32.subarray(changed >> 2, (changed >> 2) + 4 * count),
+                      {width: canvasWidth, height: canvasHeight});
 });
 EM_JS(void, durlo_page_shot, (const char* name, double milliseconds), {
   Module.page.shot(UTF8ToString(name), milliseconds);
@@ -99,13 +101,13 @@ Size canvasSize() {
 }
 
 void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled,
-             const Rectangle& area, std::span<const Rectangle> changed) {
+             const Size& canvas, const Rectangle& area, std::span<const Rectangle> changed) {
   // The rectangles as x, y, width, height each, for the page's script.
   std::vector<int> numbers;
   numbers.reserve(4 * changed.size());
   for (const Rectangle& r : changed) numbers.insert(numbers.end(), {r.x, r.y, r.width, r.height});
   durlo_page_present(pixels, palette, enabled ? 1 : 0, area.x, area.y, area.width, area.height,
-                     numbers.data(), static_cast<int>(changed.size()));
+                     numbers.data(), static_cast<int>(changed.size()), canvas.width, canvas.height);
 }
 
 void shot(const std::string& name, std::int64_t milliseconds) {

@@ -39,10 +39,11 @@ struct Size {
 };
 Size canvasSize();
 // The picture: 320 × 200 colour numbers, the palette's 4 RGB triples, the display switch,
-// the 4:3 area of the canvas it fills, and the rectangles of the picture that changed since
-// the last one (the page may draw more, when its canvas lost the picture).
+// the canvas's size as `canvasSize` gave it for this picture, the 4:3 area of the canvas it
+// fills, and the rectangles of the picture that changed since the last one (the page may
+// draw more, when its canvas lost the picture).
 void present(const std::uint8_t* pixels, const std::uint8_t* palette, bool enabled,
-             const Rectangle& area, std::span<const Rectangle> changed);
+             const Size& canvas, const Rectangle& area, std::span<const Rectangle> changed);
 // A shot: the picture the canvas shows now, kept by the page under `name` with the program
 // time (in milliseconds) it was taken at.
 void shot(const std::string& name, std::int64_t milliseconds);

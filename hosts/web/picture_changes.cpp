@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace hosts::web {
@@ -12,17 +13,24 @@ constexpr int cell = 8;
 constexpr int columns = machine::Screen::width / cell;
 constexpr int cellRows = machine::Screen::height / cell;
 
+// The eight pixels of a cell's row from `at`, as one number to compare at once (the page's C
+// library compares memory a byte at a time).
+std::uint64_t cellRow(const std::uint8_t* at) {
+  static_assert(cell == sizeof(std::uint64_t));
+  std::uint64_t pixels;
+  std::memcpy(&pixels, at, sizeof pixels);
+  return pixels;
+}
+
 // The cells of cell row `row` that hold a changed pixel.
 std::array<bool, columns> changedCells(const machine::Screen::Pixels& before,
                                        const machine::Screen::Pixels& after, int row) {
   std::array<bool, columns> changed{};
   for (int y = row * cell; y < (row + 1) * cell; ++y) {
     const std::size_t start = static_cast<std::size_t>(y) * machine::Screen::width;
-    if (std::memcmp(before.data() + start, after.data() + start, machine::Screen::width) == 0)
-      continue;
     for (int c = 0; c < columns; ++c) {
       const std::size_t at = start + static_cast<std::size_t>(c * cell);
-      changed[c] = changed[c] || std::memcmp(before.data() + at, after.data() + at, cell) != 0;
+      if (cellRow(before.data() + at) != cellRow(after.data() + at)) changed[c] = true;
     }
   }
   return changed;

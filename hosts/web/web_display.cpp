@@ -1,5 +1,6 @@
 #include "hosts/web/web_display.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,11 +23,17 @@ void WebDisplay::present(const machine::Screen& screen) {
       shownOnce_ && screen.palette() == shownPalette_
           ? changedAreas(shown_, screen.pixels())
           : std::vector<Rectangle>{{0, 0, machine::Screen::width, machine::Screen::height}};
-  shown_ = screen.pixels();
+  // Only the changed parts differ from what was shown.
+  for (const Rectangle& r : changed) {
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y * machine::Screen::width + r.x);
+      std::copy_n(screen.pixels().begin() + at, r.width, shown_.begin() + at);
+    }
+  }
   shownPalette_ = screen.palette();
   shownOnce_ = true;
   const page::Size size = page::canvasSize();
-  page::present(screen.pixels().data(), palette.data(), screen.displayEnabled(),
+  page::present(screen.pixels().data(), palette.data(), screen.displayEnabled(), size,
                 pictureArea(size.width, size.height), changed);
 }
 

@@ -298,19 +298,104 @@ test("a game controller moves the menu once switched on, and is asked for only w
   await page.close();
 });
 
-test("the picture drawn again only where it changed is the picture drawn whole", async () => {
-  const page = await browser.newPage();
-  // A canvas of 900 × 640: the picture doubled, then enlarged by 4/3 across and 8/5 down
-  // between black bars.
-  await page.setViewportSize({ width: 900, height: 800 });
-  await page.goto(served.url + "?keys=record.keys");
-  let redrawn;
-  for (const milliseconds of [3000, 7000, 11000, 15000]) {
-    await programTime(page, milliseconds);
-    redrawn = await page.evaluate(() => window.durloPage.redrawnDifference());
-    assert.equal(redrawn.at, null, `at ${milliseconds} ms`);
+// The page's canvas against the picture drawn whole on a canvas of its own the browser's own
+// way: the 320 × 200 picture scaled by the largest whole factor that fits its 4:3 area, with
+// nearest-neighbour sampling, then smoothly (linear filtering) onto that area between black
+// bars. The first pixel that differs (null: none), and the canvas's size.
+function differenceFromWhole() {
+  const screen = document.getElementById("screen");
+  const { area, enabled } = window.durloPage.shown();
+  const rgb = window.durloPage.picture();
+  const canvas = (width, height) =>
+    Object.assign(document.createElement("canvas"), { width, height });
+  const source = canvas(320, 200);
+  const image = new ImageData(320, 200);
+  for (let i = 0; i < 64000; ++i) image.data.set([...rgb.slice(3 * i, 3 * i + 3), 255], 4 * i);
+  source.getContext("2d").putImageData(image, 0, 0);
+  const factor = Math.max(1, Math.min(Math.floor(area.w / 320), Math.floor(area.h / 200)));
+  const sharp = canvas(320 * factor, 200 * factor);
+  const s = sharp.getContext("2d");
+  s.imageSmoothingEnabled = false;
+  s.drawImage(source, 0, 0, sharp.width, sharp.height);
+  const whole = canvas(screen.width, screen.height);
+  const c = whole.getContext("2d", { alpha: false });
+  c.fillStyle = "#000";
+  c.fillRect(0, 0, whole.width, whole.height);
+  if (enabled) {
+    c.imageSmoothingEnabled = true;
+    c.imageSmoothingQuality = "low";
+    c.drawImage(sharp, area.x, area.y, area.w, area.h);
   }
-  assert.ok(redrawn.partial > 50, `only ${redrawn.partial} pictures were drawn in part`);
+  const pixels = (target) =>
+    target.getContext("2d").getImageData(0, 0, target.width, target.height).data;
+  const got = pixels(screen), want = pixels(whole);
+  const i = got.findIndex((v, k) => v !== want[k]) >> 2;
+  const at = i < 0 ? null : { x: i % screen.width, y: Math.floor(i / screen.width) };
+  return { at, width: screen.width, height: screen.height };
+}
+
+test("the picture drawn again only where it changed is the picture drawn whole, at any size",
+     async () => {
+  const page = await browser.newPage();
+  await page.goto(served.url + "?keys=record.keys");
+  const redraws = () => page.evaluate(() => window.durloPage.redraws());
+  // Windows whose canvas takes: the picture doubled, then enlarged by 4/3 across and 8/5 down
+  // between black bars; tripled, then as it is across and by 6/5 down; tripled, then by 10/9
+  // across and 4/3 down; as it is across and by 6/5 down.
+  const sizes = [[900, 800, [900, 640]], [960, 900, [960, 720]], [1300, 1000, [1300, 800]],
+                 [320, 700, [320, 240]]];
+  for (const [index, [width, height, canvas]] of sizes.entries()) {
+    await page.setViewportSize({ width, height });
+    await page.waitForFunction(([w, h]) => {
+      const screen = document.getElementById("screen");
+      return screen.width === w && screen.height === h;
+    }, canvas, { polling: 50 });
+    await programTime(page, 3000 + 3000 * index);  // the game, its snake moving and turning
+    const { whole, partial } = await redraws();
+    await page.waitForFunction((n) => window.durloPage.redraws().partial >= n, partial + 20,
+                               { polling: 50, timeout: 60000 });
+    const redrawn = await page.evaluate(differenceFromWhole);
+    assert.deepEqual([redrawn.width, redrawn.height], canvas);
+    assert.equal(redrawn.at, null, `at ${width} × ${height}`);
+    assert.equal((await redraws()).whole, whole, `drawn whole again at ${width} × ${height}`);
+  }
+  await page.close();
+});
+
+// What the browser did while the page showed `pictures` more pictures drawn in part: the
+// count of each of `names` among its trace's events (Chromium's own names).
+async function traced(page, pictures, names) {
+  const cdp = await page.context().newCDPSession(page);
+  const events = [];
+  cdp.on("Tracing.dataCollected", (e) => events.push(...e.value));
+  const complete = new Promise((done) => cdp.once("Tracing.tracingComplete", done));
+  await cdp.send("Tracing.start", { transferMode: "ReportEvents",
+                                    traceConfig: { includedCategories: ["blink", "cc"] } });
+  const { partial } = await page.evaluate(() => window.durloPage.redraws());
+  // Looked at on a timer: a wait on animation frames would itself ask for frames.
+  await page.waitForFunction((n) => window.durloPage.redraws().partial >= n, partial + pictures,
+                             { polling: 100, timeout: 60000 });
+  await cdp.send("Tracing.end");
+  await complete;
+  await cdp.detach();
+  return names.map((name) => events.filter((e) => e.name === name && e.ph !== "E").length);
+}
+
+test("a game's pictures go to the screen without a frame of the page's own", async () => {
+  // Nothing but the canvas changes on the page while the game plays: no style, layout or
+  // paint of the page is due, and the typing field, which keeps the keyboard, shows no caret
+  // whose blinking would ask for them.
+  const page = await browser.newPage();
+  await page.goto(served.url + "?keys=record.keys");
+  await programTime(page, 3500);
+  const [pictures, frames] = await traced(page, 20, ["CanvasResourceDispatcher::DispatchFrame",
+                                                     "ProxyMain::BeginMainFrame"]);
+  assert.ok(pictures >= 20, `only ${pictures} pictures went to the screen`);
+  assert.equal(frames, 0, "the page ran frames of its own");
+  assert.deepEqual(await page.evaluate(() => {
+    const t = document.getElementById("typing");
+    return [document.activeElement === t, t.selectionStart, t.selectionEnd, t.value.length];
+  }), [true, 0, 1, 1]);
   await page.close();
 });
 

@@ -75,17 +75,20 @@ test("a game on a phone: started by a tap, steered by swipes, ended through the 
   assert.deepEqual(escaped, []);
 });
 
-test("the phone keyboard's Enter, which has no key code, starts the game", async () => {
+test("the phone keyboard's Backspace and Enter, which have no key code, edit the name and " +
+     "start the game", async () => {
   const { context, page, escaped } = await open(phone());
   const cdp = await context.newCDPSession(page);
   await page.focus("#typing");
   await cdp.send("Input.insertText", { text: "Zoé" });
-  // As Android keyboards send it: the key's name, no place on a keyboard.
+  // Its Backspace, as the field's text deleted.
+  await page.evaluate(() => document.execCommand("delete"));
+  // Its Enter, as Android keyboards send it: the key's name, no place on a keyboard.
   for (const type of ["keyDown", "keyUp"])
     await cdp.send("Input.dispatchKeyEvent", { type, key: "Enter", code: "",
                                                windowsVirtualKeyCode: 13 });
-  await keysRecorded(page, 4);
-  assert.deepEqual(await recordedKeys(page), ["90:44", "111:24", "130:0", "13:28"]);
+  await keysRecorded(page, 5);
+  assert.deepEqual(await recordedKeys(page), ["90:44", "111:24", "130:0", "8:14", "13:28"]);
   await programTime(page, (await page.evaluate(() => window.durloPage.programTime())) + 2000);
   const shots = [await shoot(page, "started.png")];
   await assertShot(page, "started.png", await replayNow(page, shots, shippedRecords()),

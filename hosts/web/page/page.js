@@ -58,12 +58,21 @@
   }
 
   // --- the picture: whole-factor nearest-neighbour, then smooth to the 4:3 area
-  const source = document.createElement("canvas");
-  source.width = 320;
-  source.height = 200;
-  const sourceContext = source.getContext("2d");
-  const image = sourceContext.createImageData(320, 200);
+  // The picture in RGBA as the game last presented it, for shots and screenshots.
+  const image = new ImageData(320, 200);
+  const imageWords = new Uint32Array(image.data.buffer);
+  // The picture scaled by a whole factor, each pixel a square of its colour: the page writes
+  // it itself, as nearest-neighbour scaling by a whole factor would draw it, a band of text
+  // rows at a time; the smooth step draws from it. Nothing is blended behind it or the canvas:
+  // the picture and its black bars are opaque.
   const sharp = document.createElement("canvas");
+  const sharpContext = sharp.getContext("2d", { alpha: false });
+  const bandRows = 8;  // of the picture: the changed parts come in whole cells of the text grid
+  let band = null;
+  let bandWords = null;
+  // The canvas goes to the screen straight from the page's thread rather than through the
+  // compositor's, which costs the browser a good part of its work for each picture.
+  const display = canvas.getContext("2d", { alpha: false, desynchronized: true });
   const whole = { x: 0, y: 0, width: 320, height: 200 };
   // What the canvas shows: `lost` when it must be drawn whole again (first picture, new size).
   const shown = { enabled: true, area: null, lost: true };
@@ -71,12 +80,8 @@
   // Display pixels around a changed part that the smooth step blends with it: each display
   // pixel mixes the two sharp pixels nearest it, at most a pixel and a half away.
   const blend = 3;
-  // The canvas goes to the screen straight from the page's thread rather than through the
-  // compositor's, which costs the browser a good part of its work for each picture; it is
-  // opaque, as the picture and its black bars are, so nothing is blended behind it.
-  const displayOptions = { alpha: false, desynchronized: true };
 
-  // The colour numbers of the part `r` of the picture into the source canvas.
+  // The colour numbers of the part `r` of the picture into `image`.
   function convert(pixels, palette, r) {
     const d = image.data;
     for (let y = r.y; y < r.y + r.height; ++y) {
@@ -88,7 +93,31 @@
         d[o + 3] = 255;
       }
     }
-    sourceContext.putImageData(image, 0, 0, r.x, r.y, r.width, r.height);
+  }
+
+  // The parts `parts` of `image` into the sharp canvas, each pixel a square `factor` wide.
+  function sharpen(parts, factor) {
+    const width = 320 * factor;
+    if (!band || band.width !== width) {
+      band = new ImageData(width, bandRows * factor);
+      bandWords = new Uint32Array(band.data.buffer);
+    }
+    for (const r of parts) {
+      const across = r.width * factor;
+      for (let top = r.y; top < r.y + r.height; top += bandRows) {
+        const rows = Math.min(bandRows, r.y + r.height - top);
+        for (let y = 0; y < rows; ++y) {
+          const line = y * factor * width;
+          for (let i = 320 * (top + y) + r.x, o = line, end = i + r.width; i < end; ++i) {
+            const colour = imageWords[i];
+            for (const last = o + factor; o < last; ++o) bandWords[o] = colour;
+          }
+          for (let k = 1; k < factor; ++k)
+            bandWords.copyWithin(line + k * width, line, line + across);
+        }
+        sharpContext.putImageData(band, r.x * factor, top * factor, 0, 0, across, rows * factor);
+      }
+    }
   }
 
   // Draws onto `context` with only the pixels of `clip` changed (rectangles as [x, y, width,
@@ -104,18 +133,24 @@
     context.restore();
   }
 
-  // Draws the parts `parts` of the source picture (all of it when null) through both steps
-  // onto `target`, whose part `area` is the picture's 4:3 area; the smooth step is the
-  // window's linear filter. Parts are drawn as the whole picture is, within the display pixels
-  // they reach, so that they join the rest without a seam; each step draws all of them at
-  // once, as the browser copies a canvas drawn from before it is drawn on again.
-  function drawSharp(target, area, enabled, parts = null) {
+  // Draws the parts `parts` of the picture (all of it when null) through both steps onto the
+  // canvas, whose part `area` is the picture's 4:3 area; the smooth step is the window's
+  // linear filter. Parts are drawn as the whole picture is, within the display pixels they
+  // reach, so that they join the rest without a seam; the black bars stay as the whole
+  // picture left them.
+  function draw(area, enabled, parts = null) {
     const factor = Math.max(1, Math.min(Math.floor(area.w / 320), Math.floor(area.h / 200)));
     if (sharp.width !== 320 * factor || sharp.height !== 200 * factor) {
       sharp.width = 320 * factor;
       sharp.height = 200 * factor;
       parts = null;
     }
+    if (!parts) {
+      display.fillStyle = "#000";
+      display.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    if (!enabled) return;
+    sharpen(parts ?? [whole], factor);
     const edges = (at, length, size, offset, full) =>
       [Math.floor(offset + (at * full) / size) - blend,
        Math.ceil(offset + ((at + length) * full) / size) + blend];
@@ -124,19 +159,7 @@
       const [y0, y1] = edges(r.y, r.height, 200, area.y, area.h);
       return [x0, y0, x1 - x0, y1 - y0];
     });
-    const c = target.getContext("2d", displayOptions);
-    drawWithin(c, reach, () => {
-      c.fillStyle = "#000";
-      c.fillRect(0, 0, target.width, target.height);
-    });
-    if (!enabled) return;
-    const scaled = parts && parts.map((r) =>
-      [r.x * factor, r.y * factor, r.width * factor, r.height * factor]);
-    drawWithin(sharp.getContext("2d"), scaled, (s) => {
-      s.imageSmoothingEnabled = false;
-      s.drawImage(source, 0, 0, sharp.width, sharp.height);
-    });
-    drawWithin(c, reach, () => {
+    drawWithin(display, reach, (c) => {
       c.imageSmoothingEnabled = true;
       c.imageSmoothingQuality = "low";
       c.drawImage(sharp, area.x, area.y, area.w, area.h);
@@ -159,8 +182,9 @@
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener("change", askRedraw);
 
   // The picture, of which the parts `changed` (x, y, width, height each) differ from the last
-  // one: only those are drawn again, unless the canvas needs all of it.
-  function present(pixels, palette, enabled, area, changed) {
+  // one, for a canvas of `size` (as canvasSize gave it): only those parts are drawn again,
+  // unless the canvas needs all of it.
+  function present(pixels, palette, enabled, area, changed, size) {
     if (enabled && !firstPictureAt) {
       firstPictureAt = performance.now();
       // The audio context takes a good part of a tenth of a second to make, holding up the
@@ -168,7 +192,6 @@
       // suspended until then where the browser wants a gesture.
       setTimeout(startAudio, 0);
     }
-    const size = canvasSize();
     if (canvas.width !== size.width || canvas.height !== size.height) {
       canvas.width = size.width;
       canvas.height = size.height;
@@ -182,7 +205,7 @@
     if (all) {
       ++redraws.whole;
       convert(pixels, palette, whole);
-      drawSharp(canvas, a, enabled);
+      draw(a, enabled);
       return;
     }
     if (!changed.length) return;
@@ -193,7 +216,7 @@
       parts.push({ x, y, width, height });
       convert(pixels, palette, parts.at(-1));
     }
-    if (enabled) drawSharp(canvas, a, enabled, parts);
+    if (enabled) draw(a, enabled, parts);
   }
 
   // The picture as a player sees it on a 4:3 display, as the desktop's screenshots keep it:
@@ -202,6 +225,10 @@
     const shot = document.createElement("canvas");
     shot.width = 5 * 320;
     shot.height = 6 * 200;
+    const source = document.createElement("canvas");
+    source.width = 320;
+    source.height = 200;
+    source.getContext("2d").putImageData(image, 0, 0);
     const c = shot.getContext("2d");
     c.imageSmoothingEnabled = false;
     c.drawImage(source, 0, 0, shot.width, shot.height);
@@ -437,15 +464,25 @@
     pressKey(code, code);
     release(code);
   };
+  // The typing field holds one character, selected, which what is typed replaces: a field with
+  // a selection has no caret, whose blinking would have the browser lay out and paint the page
+  // twice a second for nothing. Only what the input events bring goes to the game.
+  const emptyTyping = () => {
+    typing.value = " ";
+    typing.select();
+  };
+  emptyTyping();
   typing.addEventListener("input", (e) => {
-    // A phone's keyboard may give its Enter as a line break typed.
+    // A phone's keyboard may give its Enter as a line break typed, and its Backspace as the
+    // field's character deleted.
     if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") tapKey("Enter");
+    else if (e.inputType === "deleteContentBackward" && !e.isComposing) tapKey("Backspace");
     else if (!e.isComposing && e.data) push({ kind: kind.text, text: e.data });
-    if (!e.isComposing) typing.value = "";
+    if (!e.isComposing) emptyTyping();
   });
   typing.addEventListener("compositionend", (e) => {
     if (e.data) push({ kind: kind.text, text: e.data });
-    typing.value = "";
+    emptyTyping();
   });
   // --- touch: a swipe on the picture is the arrow key of its direction, sent the moment the
   // finger has moved far enough (and again for each further stretch, so that a quick player
@@ -827,7 +864,7 @@
   const shotWaiters = new Map();
   // The picture the canvas shows, in RGB.
   function pictureRgb() {
-    const rgba = sourceContext.getImageData(0, 0, 320, 200).data;
+    const rgba = image.data;
     const rgb = new Array(64000 * 3);
     for (let i = 0, o = 0; i < rgba.length; i += 4) {
       rgb[o++] = rgba[i];
@@ -860,22 +897,10 @@
     soundLog: () => readFile("/play/sound.log"),
     // Milliseconds from the start of the page's loading to its first picture (0: none yet).
     firstPicture: () => firstPictureAt,
-    // The canvas against the same picture drawn whole on a fresh canvas of its size: the first
-    // pixel where they differ (null: none), with the count of whole and partial redraws.
-    // How often the canvas was drawn again, whole and in parts.
+    // How often the canvas was drawn again, whole and in parts, and what it shows: the
+    // picture's 4:3 area on it ({x, y, w, h}) and whether the display is on.
     redraws: () => ({ ...redraws }),
-    redrawnDifference: () => {
-      const fresh = document.createElement("canvas");
-      fresh.width = canvas.width;
-      fresh.height = canvas.height;
-      drawSharp(fresh, shown.area, shown.enabled);
-      const pixels = (target) => target.getContext("2d", displayOptions)
-        .getImageData(0, 0, target.width, target.height).data;
-      const got = pixels(canvas), want = pixels(fresh);
-      const i = got.findIndex((v, k) => v !== want[k]) >> 2;
-      const at = i < 0 ? null : { x: i % canvas.width, y: Math.floor(i / canvas.width) };
-      return { at, ...redraws };
-    },
+    shown: () => ({ area: shown.area && { ...shown.area }, enabled: shown.enabled }),
   };
 
   // --- start: a key script named by the page's address is read from the same site first
