@@ -1,12 +1,12 @@
 #include "hosts/sdl/input_method.h"
 
-#include <SDL_syswm.h>
-
 #include <clocale>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "hosts/sdl/x_library.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xresource.h>
@@ -21,8 +21,7 @@ namespace {
 // An input method no server offers: the X library opens none for it.
 constexpr const char* noInputMethod = "@im=durlo-after-the-first-picture";
 
-// The X library's input method calls, loaded at run time as SDL loads the library itself (the
-// window host does not link it).
+// The X library's input method calls.
 struct Xlib {
   char* (*setLocaleModifiers)(const char*);
   XIM (*openIM)(Display*, XrmDatabase, char*, char*);
@@ -43,12 +42,9 @@ struct Xlib {
 // The calls, or nothing when the library or one of them is missing.
 const Xlib* xlib() {
   static const std::optional<Xlib> loaded = []() -> std::optional<Xlib> {
-    void* library = SDL_LoadObject("libX11.so.6");
-    if (!library) return std::nullopt;
     bool complete = true;
     const auto get = [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-          SDL_LoadFunction(library, name));
+      function = xFunction<std::remove_reference_t<decltype(function)>>(name);
       complete = complete && function != nullptr;
     };
     Xlib x{};
@@ -102,12 +98,11 @@ void InputMethod::open(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!deferred_ || method_) return;
   deferred_ = false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  const std::optional<XWindow> x11 = xWindowOf(window);
+  if (!x11) return;
   const Xlib& x = *xlib();
-  Display* display = info.info.x11.display;
-  const Window xwindow = info.info.x11.window;
+  Display* display = x11->display;
+  const Window xwindow = x11->window;
   const char* locale = std::setlocale(LC_ALL, nullptr);
   const std::string savedLocale = locale ? locale : "C";
   const char* modifiers = x.setLocaleModifiers(nullptr);

@@ -1,10 +1,10 @@
 #include "hosts/sdl/window_system_loss.h"
 
-#include <SDL_syswm.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include "hosts/sdl/x_library.h"
 
 namespace hosts::sdl {
 namespace {
@@ -25,18 +25,12 @@ int onLostConnection(::Display*) {
 
 }  // namespace
 
-// The X library is loaded at run time, as SDL loads it, and only when the window is on X.
 void endRunOnWindowSystemLoss(SDL_Window* window, std::function<int()> endRun) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!xWindowOf(window)) return;
   using Handler = int (*)(::Display*);
   using SetHandler = Handler (*)(Handler);
-  static void* const library = SDL_LoadObject("libX11.so.6");
-  const auto setHandler =
-      library ? reinterpret_cast<SetHandler>(SDL_LoadFunction(library, "XSetIOErrorHandler"))
-              : nullptr;
+  const auto setHandler = xFunction<SetHandler>("XSetIOErrorHandler");
   if (!setHandler) return;
   endTheRun = std::move(endRun);
   setHandler(&onLostConnection);
